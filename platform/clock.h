@@ -1,0 +1,52 @@
+#pragma once
+// The one clock every timer and every media position reads.
+#include <cstdint>
+
+namespace plat {
+
+using Millis = int64_t;
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual Millis now() const = 0;
+  // True when time only moves because a test advances it.
+  virtual bool is_virtual() const { return false; }
+};
+
+class SteadyClock : public Clock {
+ public:
+  SteadyClock();
+  Millis now() const override;
+ private:
+  int64_t origin_ns_;
+};
+
+class VirtualClock : public Clock {
+ public:
+  Millis now() const override { return now_; }
+  bool is_virtual() const override { return true; }
+  void set(Millis t) { now_ = t; }
+ private:
+  Millis now_ = 0;
+};
+
+// The clock in force; the steady clock until one is installed.
+Clock& clock();
+void set_clock(Clock* c);  // nullptr restores the steady clock
+
+// Work the loop does at each turn besides messages: the mixer renders up to
+// "now", films draw their next frame. next_due says when it wants the next turn.
+class Pump {
+ public:
+  virtual ~Pump() = default;
+  virtual void pump(Millis now) = 0;
+  // The time of the next turn wanted, or -1 for none.
+  virtual Millis next_due(Millis now) = 0;
+};
+void add_pump(Pump* p);
+void remove_pump(Pump* p);
+void run_pumps(Millis now);
+Millis next_pump_due(Millis now);  // -1 for none
+
+}  // namespace plat

@@ -1,0 +1,2 @@
+// The SDL backend: real windows, input and cursors.
+namespace plat::sdl {}

@@ -1,0 +1,2 @@
+// PRALO: a small first-person point-and-click adventure.
+int main() { return 0; }

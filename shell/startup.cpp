@@ -1,0 +1,2 @@
+// Start-up and the window registry.
+namespace pralo {}
