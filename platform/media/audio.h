@@ -1,0 +1,97 @@
+#pragma once
+// The one mixer: every voice rendered on the user-interface thread, in step
+// with the toolkit clock, and handed to one output.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace plat::media {
+
+constexpr int kRate = 44100;   // frames per second
+constexpr int kChannels = 2;   // interleaved stereo float
+
+// The frame that sounds at clock time t (frame 0 at time 0).
+constexpr int64_t frame_at(Millis t) { return t * kRate / 1000; }
+// Milliseconds that `frames` frames last, rounded up, so a position reaches
+// the length only once the last frame has sounded.
+constexpr Millis frames_to_ms(int64_t frames) { return (frames * 1000 + kRate - 1) / kRate; }
+
+// Where the mix goes. `frame` is the absolute frame of data[0]; calls come in
+// rising order, and a gap means silence.
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  virtual void write(int64_t frame, const float* data, int64_t frames) = 0;
+};
+
+class NullSink : public AudioSink {
+ public:
+  void write(int64_t, const float*, int64_t) override {}
+};
+
+// Keeps the whole mix in memory, for tests.
+class CaptureSink : public AudioSink {
+ public:
+  void write(int64_t frame, const float* data, int64_t frames) override;
+  // Interleaved samples from first_frame() on, gaps filled with silence.
+  const std::vector<float>& samples() const { return samples_; }
+  int64_t first_frame() const { return first_; }
+  int64_t frames() const { return int64_t(samples_.size()) / kChannels; }
+  // Left or right channel over the clock span [from, to), silence where
+  // nothing was written.
+  std::vector<float> channel(int ch, Millis from, Millis to) const;
+
+ private:
+  std::vector<float> samples_;
+  int64_t first_ = -1;
+};
+
+// The sound card through SDL, fed with a constant lead; nullptr when no audio
+// device can be opened (the game then runs silent).
+std::shared_ptr<AudioSink> open_sdl_output();
+
+// Something that sounds. Rendered only on the user-interface thread.
+class Voice {
+ public:
+  virtual ~Voice() = default;
+  // Writes `frames` interleaved stereo frames into `out` (zeroed by the
+  // mixer); false once the voice has nothing more to say.
+  virtual bool render(float* out, int frames) = 0;
+};
+
+class Mixer : public Pump {
+ public:
+  static Mixer& instance();
+
+  // nullptr installs the null sink.
+  void set_sink(std::shared_ptr<AudioSink> sink);
+  // Renders every voice up to the clock's "now". Call before any change to a
+  // voice, so the change takes effect at exactly that frame.
+  void update();
+  // Starts a voice at the clock's "now".
+  void add(std::shared_ptr<Voice> v);
+  void remove(const Voice* v);
+  bool contains(const Voice* v) const;
+  bool active() const { return !voices_.empty(); }
+  // Drops every voice and starts the timeline afresh at the clock's "now".
+  void reset();
+
+  void pump(Millis now) override;
+  Millis next_due(Millis now) override;
+
+  // How often the loop must turn while anything sounds.
+  static constexpr Millis kFeedInterval = 20;
+
+ private:
+  Mixer();
+  void render_to(int64_t frame);
+
+  std::shared_ptr<AudioSink> sink_;
+  std::vector<std::shared_ptr<Voice>> voices_;
+  std::vector<float> mix_, scratch_;
+  int64_t rendered_ = 0;  // frames before this one are done
+};
+
+}  // namespace plat::media

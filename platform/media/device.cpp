@@ -1,0 +1,286 @@
+#include "platform/media/device.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/datafile.h"
+#include "platform/media/audio.h"
+#include "platform/media/audio_log.h"
+#include "platform/media/film.h"
+#include "platform/media/media_errors.h"
+#include "platform/media/smf.h"
+#include "platform/media/synth.h"
+#include "platform/media/wave.h"
+
+namespace plat::media {
+namespace {
+
+FilmWindowFactory& film_window_factory() {
+  static FilmWindowFactory f;
+  return f;
+}
+
+bool riff_of(const std::vector<uint8_t>& b, const char* form) {
+  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, form, 4) == 0;
+}
+
+}  // namespace
+
+void set_film_window_factory(FilmWindowFactory factory) { film_window_factory() = std::move(factory); }
+
+struct MediaDevice::Medium {
+  virtual ~Medium() = default;
+  virtual MediaKind kind() const = 0;
+  virtual Millis length() const = 0;
+  virtual void start(Millis pos) = 0;  // sound from pos on
+  virtual void halt() = 0;             // silence (a melody's notes die away)
+  virtual Film* film() { return nullptr; }
+};
+
+namespace {
+
+class WaveMedium : public MediaDevice::Medium {
+ public:
+  explicit WaveMedium(Pcm pcm) : pcm_(std::make_shared<const Pcm>(std::move(pcm))) {}
+  ~WaveMedium() override { halt(); }
+  MediaKind kind() const override { return MediaKind::Wave; }
+  Millis length() const override { return frames_to_ms(pcm_->frames()); }
+  void start(Millis pos) override {
+    halt();
+    voice_ = std::make_shared<PcmVoice>(pcm_, frame_at(pos), false);
+    Mixer::instance().add(voice_);
+  }
+  void halt() override {
+    if (voice_) Mixer::instance().remove(voice_.get());
+    voice_.reset();
+  }
+
+ private:
+  std::shared_ptr<const Pcm> pcm_;
+  std::shared_ptr<PcmVoice> voice_;
+};
+
+class MidiMedium : public MediaDevice::Medium {
+ public:
+  explicit MidiMedium(MidiFile file)
+      : file_(std::make_shared<const MidiFile>(std::move(file))), voice_(std::make_shared<MidiVoice>(file_)) {}
+  ~MidiMedium() override { Mixer::instance().remove(voice_.get()); }
+  MediaKind kind() const override { return MediaKind::Midi; }
+  Millis length() const override { return file_->length_ms(); }
+  void start(Millis pos) override {
+    Mixer::instance().update();
+    voice_->start(pos);
+    Mixer::instance().add(voice_);
+  }
+  void halt() override {
+    Mixer::instance().update();
+    voice_->halt();
+  }
+
+ private:
+  std::shared_ptr<const MidiFile> file_;
+  std::shared_ptr<MidiVoice> voice_;
+};
+
+class FilmMedium : public MediaDevice::Medium {
+ public:
+  FilmMedium(std::vector<uint8_t> bytes, const std::string& name) : film_(std::move(bytes), name) {}
+  ~FilmMedium() override { halt(); }
+  MediaKind kind() const override { return MediaKind::Film; }
+  Millis length() const override { return film_.length_ms(); }
+  void start(Millis pos) override {
+    halt();
+    voice_ = film_.sound_from(pos);
+    if (voice_) Mixer::instance().add(voice_);
+  }
+  void halt() override {
+    if (voice_) Mixer::instance().remove(voice_.get());
+    voice_.reset();
+  }
+  Film* film() override { return &film_; }
+
+ private:
+  Film film_;
+  std::shared_ptr<Voice> voice_;
+};
+
+std::unique_ptr<MediaDevice::Medium> make_medium(const std::string& file, MediaKind kind) {
+  if (!find_data_file(file)) throw file_not_found(file);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = read_data_file(file);
+  } catch (const Exception& e) {
+    throw EMCIDeviceError(e.Message());
+  }
+  const bool wave = riff_of(bytes, "WAVE");
+  const bool avi = riff_of(bytes, "AVI ");
+  const bool midi = bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+  if (kind == MediaKind::Auto) kind = wave ? MediaKind::Wave : midi ? MediaKind::Midi : MediaKind::Film;
+  switch (kind) {
+    case MediaKind::Wave: {
+      if (!wave) throw unsupported_format(file);
+      auto pcm = decode_wave(bytes);
+      if (!pcm) throw damaged_file(file);
+      return std::make_unique<WaveMedium>(std::move(*pcm));
+    }
+    case MediaKind::Midi:
+      return std::make_unique<MidiMedium>(read_smf(bytes, file));
+    default:
+      if (!avi) throw unsupported_format(file);
+      return std::make_unique<FilmMedium>(std::move(bytes), file);
+  }
+}
+
+}  // namespace
+
+MediaDevice::MediaDevice() {
+  Mixer::instance();  // the mixer's pump runs before ours
+  add_pump(this);
+}
+
+MediaDevice::~MediaDevice() {
+  close();
+  remove_pump(this);
+}
+
+void MediaDevice::open(const std::string& file, MediaKind kind) {
+  close();
+  medium_ = make_medium(file, kind);
+  file_ = file;
+  pos_ = 0;
+  shown_ = -1;
+  log_audio(clock().now(), "open", file_);
+  if (Film* f = medium_->film(); f && f->width() > 0 && !sink_ && film_window_factory())
+    window_ = film_window_factory()(f->width(), f->height(), file_);
+}
+
+void MediaDevice::close() {
+  if (!medium_) return;
+  const Millis now = clock().now();
+  settle(now);
+  medium_->halt();
+  medium_.reset();
+  window_.reset();
+  playing_ = false;
+  pos_ = 0;
+  log_audio(now, "close", file_);
+}
+
+MediaKind MediaDevice::kind() const { return medium_ ? medium_->kind() : MediaKind::Auto; }
+
+void MediaDevice::play() {
+  if (!medium_) throw no_device_open();
+  const Millis now = clock().now();
+  settle(now);
+  if (playing_) {
+    pos_ = position();
+    medium_->halt();
+  }
+  log_audio(now, "play", file_);
+  if (pos_ >= medium_->length()) {
+    playing_ = false;
+    log_audio(now, "end", file_);
+    return;
+  }
+  playing_ = true;
+  since_clock_ = now;
+  since_pos_ = pos_;
+  medium_->start(pos_);
+  show_picture(pos_, true);
+}
+
+void MediaDevice::stop() {
+  if (!medium_) throw no_device_open();
+  const Millis now = clock().now();
+  settle(now);
+  if (playing_) {
+    pos_ = position();
+    playing_ = false;
+    medium_->halt();
+  }
+  log_audio(now, "stop", file_);
+}
+
+void MediaDevice::seek(Millis pos) {
+  if (!medium_) throw no_device_open();
+  const Millis now = clock().now();
+  settle(now);
+  if (playing_) {
+    playing_ = false;
+    medium_->halt();
+  }
+  pos_ = std::clamp<Millis>(pos, 0, medium_->length());
+  log_audio(now, pos_ == 0 ? "rewind" : "seek", file_);
+  show_picture(pos_, false);
+}
+
+Millis MediaDevice::length() const {
+  if (!medium_) throw no_device_open();
+  return medium_->length();
+}
+
+Millis MediaDevice::position() const {
+  if (!medium_) return 0;
+  if (!playing_) return pos_;
+  return std::min(medium_->length(), since_pos_ + (clock().now() - since_clock_));
+}
+
+bool MediaDevice::playing() const {
+  return playing_ && medium_ && since_pos_ + (clock().now() - since_clock_) < medium_->length();
+}
+
+void MediaDevice::settle(Millis now) {
+  if (!playing_) return;
+  const Millis end = since_clock_ + (medium_->length() - since_pos_);
+  if (now < end) return;
+  playing_ = false;
+  pos_ = medium_->length();
+  medium_->halt();
+  log_audio(end, "end", file_);
+}
+
+void MediaDevice::set_frame_sink(std::function<void(const Pixmap&)> sink) {
+  sink_ = std::move(sink);
+  if (sink_) window_.reset();
+  shown_ = -1;
+}
+
+bool MediaDevice::has_video() const {
+  Film* f = medium_ ? medium_->film() : nullptr;
+  return f && f->width() > 0;
+}
+int MediaDevice::video_width() const { return has_video() ? medium_->film()->width() : 0; }
+int MediaDevice::video_height() const { return has_video() ? medium_->film()->height() : 0; }
+
+void MediaDevice::show_picture(Millis pos, bool force) {
+  Film* f = medium_ ? medium_->film() : nullptr;
+  if (!f || f->width() <= 0 || (!sink_ && !window_)) return;
+  const int index = f->picture_index(pos);
+  if (index == shown_ && !force) return;
+  const Pixmap* p = f->picture_at(pos);
+  if (!p) return;
+  shown_ = index;
+  if (sink_) {
+    sink_(*p);
+  } else {
+    window_->show_picture(*p);
+  }
+}
+
+void MediaDevice::pump(Millis now) {
+  if (!medium_ || !playing_) return;
+  show_picture(std::min(medium_->length(), since_pos_ + (now - since_clock_)), false);
+  settle(now);
+}
+
+Millis MediaDevice::next_due(Millis now) {
+  if (!medium_ || !playing_) return -1;
+  Millis due = since_clock_ + (medium_->length() - since_pos_);
+  if (Film* f = medium_->film()) {
+    const Millis next = f->next_picture_time(since_pos_ + (now - since_clock_));
+    if (next >= 0) due = std::min(due, since_clock_ + (next - since_pos_));
+  }
+  return due;
+}
+
+}  // namespace plat::media

@@ -1,0 +1,344 @@
+#include "platform/media/film.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/media/media_errors.h"
+
+namespace plat::media {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+struct Packet {
+  AVPacket* pkt;
+  Millis t;    // presentation time
+  Millis end;  // t plus duration
+  bool key;
+};
+
+struct MemoryInput {
+  const std::vector<uint8_t>* bytes;
+  int64_t pos = 0;
+};
+
+int read_mem(void* opaque, uint8_t* buf, int size) {
+  auto* m = static_cast<MemoryInput*>(opaque);
+  const int64_t left = int64_t(m->bytes->size()) - m->pos;
+  if (left <= 0) return AVERROR_EOF;
+  const int n = int(std::min<int64_t>(size, left));
+  std::memcpy(buf, m->bytes->data() + m->pos, size_t(n));
+  m->pos += n;
+  return n;
+}
+
+int64_t seek_mem(void* opaque, int64_t offset, int whence) {
+  auto* m = static_cast<MemoryInput*>(opaque);
+  const int64_t size = int64_t(m->bytes->size());
+  if (whence == AVSEEK_SIZE) return size;
+  int64_t to = offset;
+  switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET: break;
+    case SEEK_CUR: to += m->pos; break;
+    case SEEK_END: to += size; break;
+    default: return -1;
+  }
+  if (to < 0 || to > size) return -1;
+  m->pos = to;
+  return to;
+}
+
+bool looks_like_avi(const std::vector<uint8_t>& b) {
+  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "AVI ", 4) == 0;
+}
+
+Millis to_ms(int64_t ts, AVRational tb) { return av_rescale_q(ts, tb, AVRational{1, 1000}); }
+
+AVCodecContext* open_decoder(const AVStream* st) {
+  const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+  if (!codec) return nullptr;
+  AVCodecContext* c = avcodec_alloc_context3(codec);
+  if (!c) return nullptr;
+  c->thread_count = 1;
+  if (avcodec_parameters_to_context(c, st->codecpar) < 0 || avcodec_open2(c, codec, nullptr) < 0) {
+    avcodec_free_context(&c);
+    return nullptr;
+  }
+  return c;
+}
+
+}  // namespace
+
+struct Film::Core {
+  std::vector<Packet> video, sound;
+  AVCodecContext* vdec = nullptr;
+  AVCodecContext* adec = nullptr;
+  AVFrame* frame = nullptr;
+  SwsContext* sws = nullptr;
+  int width = 0, height = 0;
+  Millis length = 0;
+  Pixmap picture;
+  int decoded = -1;  // the last video packet sent to the decoder
+  bool have_picture = false;
+
+  ~Core() {
+    for (auto* list : {&video, &sound})
+      for (Packet& p : *list) av_packet_free(&p.pkt);
+    avcodec_free_context(&vdec);
+    avcodec_free_context(&adec);
+    av_frame_free(&frame);
+    sws_freeContext(sws);
+  }
+
+  void take_picture() {
+    if (frame->width <= 0 || frame->height <= 0 || frame->width > kMaxSide || frame->height > kMaxSide) return;
+    sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
+                               AV_PIX_FMT_0RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws) return;
+    if (picture.width != width || picture.height != height) picture = Pixmap(width, height);
+    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(picture.pixels.data()), nullptr, nullptr, nullptr};
+    int stride[4] = {width * 4, 0, 0, 0};
+    if (sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride) <= 0) return;
+    for (Pixel& p : picture.pixels) p &= 0xFFFFFF;
+    have_picture = true;
+  }
+
+  // Decodes packets up to index i, starting over from a key frame when the
+  // way there is backwards or long.
+  void decode_to(int i) {
+    if (i == decoded) return;
+    int k = i;
+    while (k > 0 && !video[size_t(k)].key) --k;
+    if (i < decoded || k > decoded) {
+      avcodec_flush_buffers(vdec);
+      decoded = k - 1;
+    }
+    while (decoded < i) {
+      ++decoded;
+      if (avcodec_send_packet(vdec, video[size_t(decoded)].pkt) < 0) continue;
+      while (avcodec_receive_frame(vdec, frame) == 0) {
+        if (decoded == i) take_picture();
+        av_frame_unref(frame);
+      }
+    }
+  }
+};
+
+namespace {
+
+// The film's sound, decoded packet by packet as the mixer asks for it.
+class FilmSound : public Voice {
+ public:
+  FilmSound(std::shared_ptr<Film::Core> core, Millis from) : core_(std::move(core)) {
+    avcodec_flush_buffers(core_->adec);
+    left_ = frame_at(core_->length) - frame_at(from);
+    size_t i = 0;
+    while (i < core_->sound.size() && core_->sound[i].end <= from) ++i;
+    next_ = i;
+    if (i < core_->sound.size()) skip_ = std::max<int64_t>(0, frame_at(from) - frame_at(core_->sound[i].t));
+    AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_FLT, kRate, &core_->adec->ch_layout,
+                            core_->adec->sample_fmt, core_->adec->sample_rate, 0, nullptr) < 0)
+      swr_ = nullptr;
+    if (swr_ && core_->adec->ch_layout.nb_channels == 1) {
+      // Mono goes to both sides at full level, not at -3 dB.
+      const double m[2] = {1.0, 1.0};
+      swr_set_matrix(swr_, m, 1);
+    }
+    if (swr_ && swr_init(swr_) < 0) swr_free(&swr_);
+  }
+  ~FilmSound() override { swr_free(&swr_); }
+
+  bool render(float* out, int frames) override {
+    int done = 0;
+    while (done < frames && left_ > 0) {
+      if (read_ == fifo_.size() / kChannels && !refill()) break;
+      const int64_t have = int64_t(fifo_.size() / kChannels - read_);
+      const int n = int(std::min<int64_t>({frames - done, have, left_}));
+      std::copy_n(fifo_.begin() + int64_t(read_) * kChannels, size_t(n) * kChannels,
+                  out + size_t(done) * kChannels);
+      read_ += size_t(n);
+      done += n;
+      left_ -= n;
+    }
+    return done == frames && left_ > 0;
+  }
+
+ private:
+  // Decodes the next packet (or drains) into the fifo; false at the end.
+  bool refill() {
+    fifo_.clear();
+    read_ = 0;
+    if (!swr_) return false;
+    while (fifo_.empty()) {
+      if (next_ < core_->sound.size()) {
+        if (avcodec_send_packet(core_->adec, core_->sound[next_++].pkt) < 0) continue;
+      } else if (!drained_) {
+        drained_ = true;
+        avcodec_send_packet(core_->adec, nullptr);
+      } else {
+        convert(nullptr, 0);
+        trim();
+        return !fifo_.empty();
+      }
+      AVFrame* f = core_->frame;
+      while (avcodec_receive_frame(core_->adec, f) == 0) {
+        convert(const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+        av_frame_unref(f);
+      }
+      trim();
+    }
+    return true;
+  }
+
+  void convert(const uint8_t** in, int n) {
+    const int cap = swr_get_out_samples(swr_, n);
+    if (cap <= 0) return;
+    const size_t at = fifo_.size();
+    fifo_.resize(at + size_t(cap) * kChannels);
+    uint8_t* dst = reinterpret_cast<uint8_t*>(fifo_.data() + at);
+    const int got = swr_convert(swr_, &dst, cap, in, n);
+    fifo_.resize(at + size_t(std::max(got, 0)) * kChannels);
+  }
+
+  // Drops what lies before the position the sound started from.
+  void trim() {
+    const int64_t drop = std::min<int64_t>(skip_, int64_t(fifo_.size() / kChannels));
+    fifo_.erase(fifo_.begin(), fifo_.begin() + drop * kChannels);
+    skip_ -= drop;
+  }
+
+  std::shared_ptr<Film::Core> core_;
+  SwrContext* swr_ = nullptr;
+  std::vector<float> fifo_;
+  size_t read_ = 0, next_ = 0;
+  int64_t skip_ = 0, left_ = 0;
+  bool drained_ = false;
+};
+
+}  // namespace
+
+Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::make_shared<Core>()) {
+  av_log_set_level(AV_LOG_QUIET);
+  if (!looks_like_avi(bytes)) throw unsupported_format(name);
+
+  MemoryInput in{&bytes};
+  constexpr int kBuf = 32768;
+  auto* buf = static_cast<uint8_t*>(av_malloc(kBuf));
+  AVIOContext* io = buf ? avio_alloc_context(buf, kBuf, 0, &in, read_mem, nullptr, seek_mem) : nullptr;
+  AVFormatContext* fmt = io ? avformat_alloc_context() : nullptr;
+  if (!fmt) {
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+    if (!io) av_free(buf);
+    throw unknown_error();
+  }
+  fmt->pb = io;
+  fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+  auto cleanup = [&] {
+    avformat_close_input(&fmt);
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+  };
+  // Only the AVI demuxer: nothing in the file may make FFmpeg open other files.
+  if (avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr) < 0) {
+    cleanup();
+    throw damaged_file(name);
+  }
+  const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const int ai = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, vi, nullptr, 0);
+  Core& c = *core_;
+  if (vi >= 0) {
+    const AVCodecParameters* p = fmt->streams[vi]->codecpar;
+    if (p->width > 0 && p->height > 0 && p->width <= kMaxSide && p->height <= kMaxSide) {
+      c.vdec = open_decoder(fmt->streams[vi]);
+      c.width = p->width;
+      c.height = p->height;
+    }
+  }
+  if (ai >= 0) c.adec = open_decoder(fmt->streams[ai]);
+  const bool unknown_codec = (vi >= 0 && !c.vdec) || (ai >= 0 && !c.adec);
+
+  AVPacket* pkt = av_packet_alloc();
+  while (pkt && av_read_frame(fmt, pkt) >= 0) {
+    const bool v = c.vdec && pkt->stream_index == vi;
+    const bool a = c.adec && pkt->stream_index == ai;
+    if ((!v && !a) || (pkt->flags & AV_PKT_FLAG_CORRUPT) || pkt->size <= 0) {
+      av_packet_unref(pkt);
+      continue;
+    }
+    const AVRational tb = fmt->streams[pkt->stream_index]->time_base;
+    std::vector<Packet>& list = v ? c.video : c.sound;
+    int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    Millis t = ts != AV_NOPTS_VALUE ? to_ms(ts, tb) : (list.empty() ? 0 : list.back().end);
+    Millis end = t + (pkt->duration > 0 ? to_ms(pkt->duration, tb) : 0);
+    if (a && pkt->duration <= 0) {
+      // Plain PCM says its duration by its size.
+      const int bytes_per_sample = av_get_bits_per_sample(c.adec->codec_id) / 8;
+      const int ch = c.adec->ch_layout.nb_channels;
+      if (bytes_per_sample > 0 && ch > 0 && c.adec->sample_rate > 0)
+        end = t + Millis(pkt->size) / (bytes_per_sample * ch) * 1000 / c.adec->sample_rate;
+    }
+    if (v && end <= t && av_q2d(fmt->streams[vi]->avg_frame_rate) > 0)
+      end = t + Millis(1000.0 / av_q2d(fmt->streams[vi]->avg_frame_rate));
+    AVPacket* keep = av_packet_clone(pkt);
+    av_packet_unref(pkt);
+    if (!keep || t < 0) {
+      av_packet_free(&keep);
+      continue;
+    }
+    list.push_back({keep, t, std::max(end, t), (keep->flags & AV_PKT_FLAG_KEY) != 0});
+  }
+  av_packet_free(&pkt);
+  cleanup();
+
+  c.frame = av_frame_alloc();
+  std::stable_sort(c.video.begin(), c.video.end(), [](const Packet& x, const Packet& y) { return x.t < y.t; });
+  for (const Packet& p : c.video) c.length = std::max(c.length, p.end);
+  for (const Packet& p : c.sound) c.length = std::max(c.length, p.end);
+  if (!c.video.empty()) c.video.front().key = true;
+  if (!c.frame) throw unknown_error();
+  if (c.video.empty() && c.sound.empty()) throw unknown_codec ? unsupported_format(name) : damaged_file(name);
+  // A film whose first picture does not decode has nothing to show.
+  if (!c.video.empty() && (c.decode_to(0), !c.have_picture)) throw damaged_file(name);
+}
+
+Film::~Film() = default;
+
+Millis Film::length_ms() const { return core_->length; }
+int Film::width() const { return core_->width; }
+int Film::height() const { return core_->height; }
+bool Film::has_sound() const { return core_->adec && !core_->sound.empty(); }
+
+int Film::picture_index(Millis pos) const {
+  const auto& v = core_->video;
+  auto it = std::upper_bound(v.begin(), v.end(), pos, [](Millis t, const Packet& p) { return t < p.t; });
+  return std::max(0, int(it - v.begin()) - 1);
+}
+
+const Pixmap* Film::picture_at(Millis pos) {
+  if (core_->video.empty()) return nullptr;
+  core_->decode_to(picture_index(pos));
+  return core_->have_picture ? &core_->picture : nullptr;
+}
+
+Millis Film::next_picture_time(Millis pos) const {
+  const size_t next = size_t(picture_index(pos)) + 1;
+  return next < core_->video.size() ? core_->video[next].t : -1;
+}
+
+std::shared_ptr<Voice> Film::sound_from(Millis pos) {
+  if (!has_sound()) return nullptr;
+  return std::make_shared<FilmSound>(core_, pos);
+}
+
+}  // namespace plat::media

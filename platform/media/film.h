@@ -1,0 +1,43 @@
+#pragma once
+// AVI films through FFmpeg: pictures decoded on demand at a position, the
+// sound as a mixer voice. Everything runs on the user-interface thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/media/audio.h"
+#include "platform/pixmap.h"
+
+namespace plat::media {
+
+class Film {
+ public:
+  // Reads the whole film's packet index. Throws EMCIDeviceError: no AVI,
+  // or nothing decodable in it.
+  Film(std::vector<uint8_t> bytes, const std::string& name);
+  ~Film();
+
+  // The end of its decodable data, whatever the header claims.
+  Millis length_ms() const;
+  int width() const;
+  int height() const;
+  bool has_sound() const;
+
+  // The index of the picture due at `pos`, and that picture (nullptr only if
+  // none can be decoded).
+  int picture_index(Millis pos) const;
+  const Pixmap* picture_at(Millis pos);
+  // When the picture after the one due at `pos` is due, or -1 at the last.
+  Millis next_picture_time(Millis pos) const;
+  // The film's sound from `pos` to its end; nullptr for a silent film.
+  std::shared_ptr<Voice> sound_from(Millis pos);
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace plat::media

@@ -1,0 +1,26 @@
+#pragma once
+// The German texts of the media devices' errors.
+#include <string>
+
+#include "platform/errors.h"
+
+namespace plat::media {
+
+inline EMCIDeviceError no_device_open() { return EMCIDeviceError("Kein MCI-Gerät geöffnet"); }
+inline EMCIDeviceError unknown_error() { return EMCIDeviceError("Unbekannter Fehler-Code"); }
+inline EMCIDeviceError file_not_found(const std::string& name) {
+  return EMCIDeviceError("Die Datei " + name + " wurde nicht gefunden");
+}
+inline EMCIDeviceError unsupported_format(const std::string& name) {
+  return EMCIDeviceError("Das Dateiformat von " + name + " wird nicht unterstützt");
+}
+inline EMCIDeviceError damaged_file(const std::string& name) {
+  return EMCIDeviceError("Die Datei " + name + " ist beschädigt oder unvollständig");
+}
+inline EMCIDeviceError no_sound_font() {
+  return EMCIDeviceError(
+      "Keine General-MIDI-Klangbank gefunden (erwartet: /usr/share/sounds/sf2/default-GM.sf2, "
+      "Paket timgm6mb-soundfont)");
+}
+
+}  // namespace plat::media

@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/media/audio.h"
+
+namespace plat::media {
+
+void CaptureSink::write(int64_t frame, const float* data, int64_t frames) {
+  if (frames <= 0) return;
+  if (first_ < 0) first_ = frame;
+  const int64_t at = frame - first_;
+  if (at < 0) return;  // never happens: writes come in rising order
+  const size_t end = size_t(at + frames) * kChannels;
+  if (samples_.size() < end) samples_.resize(end, 0.0f);
+  std::copy(data, data + frames * kChannels, samples_.begin() + at * kChannels);
+}
+
+std::vector<float> CaptureSink::channel(int ch, Millis from, Millis to) const {
+  const int64_t a = frame_at(from), b = frame_at(to);
+  std::vector<float> out(size_t(std::max<int64_t>(0, b - a)), 0.0f);
+  for (int64_t f = a; f < b; ++f) {
+    const int64_t i = f - first_;
+    if (first_ >= 0 && i >= 0 && i < frames()) out[size_t(f - a)] = samples_[size_t(i * kChannels + ch)];
+  }
+  return out;
+}
+
+Mixer& Mixer::instance() {
+  static Mixer m;
+  return m;
+}
+
+Mixer::Mixer() : sink_(std::make_shared<NullSink>()), rendered_(frame_at(clock().now())) {
+  add_pump(this);
+}
+
+void Mixer::set_sink(std::shared_ptr<AudioSink> sink) {
+  update();
+  sink_ = sink ? std::move(sink) : std::make_shared<NullSink>();
+}
+
+void Mixer::update() { render_to(frame_at(clock().now())); }
+
+void Mixer::add(std::shared_ptr<Voice> v) {
+  update();
+  if (v && !contains(v.get())) voices_.push_back(std::move(v));
+}
+
+void Mixer::remove(const Voice* v) {
+  update();
+  std::erase_if(voices_, [v](const auto& p) { return p.get() == v; });
+}
+
+bool Mixer::contains(const Voice* v) const {
+  return std::any_of(voices_.begin(), voices_.end(), [v](const auto& p) { return p.get() == v; });
+}
+
+void Mixer::reset() {
+  voices_.clear();
+  rendered_ = frame_at(clock().now());
+}
+
+void Mixer::pump(Millis now) { render_to(frame_at(now)); }
+
+Millis Mixer::next_due(Millis now) { return voices_.empty() ? -1 : now + kFeedInterval; }
+
+void Mixer::render_to(int64_t target) {
+  // A clock set back (a new test clock) starts a new timeline.
+  if (target < rendered_ || voices_.empty()) {
+    rendered_ = target;
+    return;
+  }
+  constexpr int kBlock = 1024;
+  while (rendered_ < target && !voices_.empty()) {
+    const int n = int(std::min<int64_t>(kBlock, target - rendered_));
+    mix_.assign(size_t(n) * kChannels, 0.0f);
+    // A voice's render may drop voices (a film ending): iterate over a copy.
+    auto voices = voices_;
+    for (auto& v : voices) {
+      scratch_.assign(size_t(n) * kChannels, 0.0f);
+      const bool alive = v->render(scratch_.data(), n);
+      for (size_t i = 0; i < scratch_.size(); ++i) mix_[i] += scratch_[i];
+      if (!alive) std::erase(voices_, v);
+    }
+    // Scrambled input can decode to junk: keep the output in range.
+    for (float& s : mix_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    sink_->write(rendered_, mix_.data(), n);
+    rendered_ += n;
+  }
+  rendered_ = target;
+}
+
+}  // namespace plat::media

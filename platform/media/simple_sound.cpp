@@ -1,0 +1,112 @@
+#include "platform/media/simple_sound.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/media/audio_log.h"
+#include "platform/media/wave.h"
+
+namespace plat::media {
+namespace {
+
+class Channel : public Pump {
+ public:
+  Channel() { add_pump(this); }
+
+  int play(SoundImage image, unsigned flags, const std::string& name) {
+    const Millis now = clock().now();
+    retire(now);
+    if (!image) {
+      stop(now);
+      return 1;
+    }
+    if ((flags & SND_NOSTOP) && voice_) {
+      log_audio(now, "sound-refused", name);
+      return 0;
+    }
+    std::optional<Pcm> pcm = (flags & SND_MEMORY) ? decode_wave(*image) : std::nullopt;
+    if (!pcm) {
+      log_audio(now, "sound-invalid", name);
+      return 0;
+    }
+    stop(now);
+    const bool sync = !(flags & SND_ASYNC);
+    loop_ = (flags & SND_LOOP) && !sync;
+    auto shared = std::make_shared<const Pcm>(std::move(*pcm));
+    end_ = now + frames_to_ms(shared->frames());
+    image_ = std::move(image);
+    name_ = name;
+    voice_ = std::make_shared<PcmVoice>(std::move(shared), 0, loop_);
+    Mixer::instance().add(voice_);
+    log_audio(now, "sound-start", name_);
+    if (sync) wait_for_end();
+    return 1;
+  }
+
+  bool playing() {
+    retire(clock().now());
+    return voice_ != nullptr;
+  }
+
+  void pump(Millis now) override { retire(now); }
+  Millis next_due(Millis now) override { return voice_ && !loop_ ? end_ : -1; }
+
+ private:
+  void retire(Millis now) {
+    if (voice_ && !loop_ && now >= end_) {
+      log_audio(end_, "sound-end", name_);
+      release();
+    }
+  }
+
+  void stop(Millis now) {
+    if (!voice_) return;
+    Mixer::instance().remove(voice_.get());
+    log_audio(now, "sound-stop", name_);
+    release();
+  }
+
+  void release() {
+    voice_.reset();
+    image_.reset();
+  }
+
+  void wait_for_end() {
+    const Millis end = end_;
+    if (clock().is_virtual()) {
+      if (auto* vc = dynamic_cast<VirtualClock*>(&clock()); vc && vc->now() < end) vc->set(end);
+      run_pumps(end);
+      return;
+    }
+    // The user-interface thread waits as on the original platform, but the
+    // mixer and films keep going.
+    for (Millis now = clock().now(); voice_ && now < end; now = clock().now()) {
+      run_pumps(now);
+      Millis due = next_pump_due(now);
+      if (due < 0 || due > end) due = end;
+      if (due > now) std::this_thread::sleep_for(std::chrono::milliseconds(due - now));
+    }
+    retire(clock().now());
+  }
+
+  SoundImage image_;  // kept while it plays, whatever the caller does with its copy
+  std::shared_ptr<PcmVoice> voice_;
+  std::string name_;
+  Millis end_ = 0;
+  bool loop_ = false;
+};
+
+Channel& channel() {
+  static Channel c;
+  return c;
+}
+
+}  // namespace
+
+int snd_play_sound(SoundImage image, unsigned flags, const std::string& name) {
+  return channel().play(std::move(image), flags, name);
+}
+
+bool simple_sound_playing() { return channel().playing(); }
+
+}  // namespace plat::media

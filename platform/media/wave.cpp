@@ -1,0 +1,60 @@
+#include "platform/media/wave.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace plat::media {
+
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return std::nullopt;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return std::nullopt;
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return std::nullopt;
+  std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, [](Uint8* p) { SDL_FreeWAV(p); });
+
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) < 0)
+    return std::nullopt;
+  // Whole frames only; a truncated file may end inside one.
+  const Uint32 frame_bytes = Uint32(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  if (frame_bytes == 0) return std::nullopt;
+  len -= len % frame_bytes;
+  Pcm pcm;
+  if (len == 0) return pcm;
+  if (uint64_t(len) * uint64_t(cvt.len_mult) > uint64_t(INT_MAX)) return std::nullopt;
+  std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
+  std::memcpy(work.data(), buf, len);
+  cvt.buf = work.data();
+  cvt.len = int(len);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return std::nullopt;
+  const int out_len = cvt.needed ? cvt.len_cvt : int(len);
+  const size_t n = size_t(out_len) / (sizeof(float) * kChannels) * kChannels;
+  pcm.samples.resize(n);
+  std::memcpy(pcm.samples.data(), work.data(), n * sizeof(float));
+  return pcm;
+}
+
+bool PcmVoice::render(float* out, int frames) {
+  if (stopped_) return false;
+  const int64_t total = pcm_->frames();
+  int done = 0;
+  while (done < frames) {
+    if (pos_ >= total) {
+      if (!loop_ || total == 0) return false;
+      pos_ = 0;
+    }
+    const int n = int(std::min<int64_t>(frames - done, total - pos_));
+    std::copy_n(pcm_->samples.begin() + pos_ * kChannels, size_t(n) * kChannels, out + size_t(done) * kChannels);
+    pos_ += n;
+    done += n;
+  }
+  return loop_ || pos_ < total;
+}
+
+}  // namespace plat::media
