@@ -236,6 +236,12 @@ double level_at(const std::vector<float>& x, double freq, int rate) {
   return 2 * std::sqrt(std::max(0.0, power)) / double(x.size());
 }
 
+double band_level(const std::vector<float>& x, double freq) {
+  double best = 0;
+  for (double f = freq * 0.97; f <= freq * 1.03; f += freq / 400) best = std::max(best, level_at(x, f));
+  return best;
+}
+
 double peak(const std::vector<float>& x) {
   double p = 0;
   for (float v : x) p = std::max(p, double(std::fabs(v)));

@@ -50,6 +50,8 @@ Bytes avi(const FilmSpec& spec);
 // The power of `freq` in the samples (Goertzel), normalised to amplitude:
 // a sine of amplitude a gives about a.
 double level_at(const std::vector<float>& x, double freq, int rate = plat::media::kRate);
+// The strongest level within freq ± 3 %, for instruments with vibrato.
+double band_level(const std::vector<float>& x, double freq);
 double peak(const std::vector<float>& x);
 
 void write_file(const std::string& name, const Bytes& bytes);
