@@ -1,0 +1,191 @@
+// The window stack and activation: show, swap, leave, tool windows, clicks
+// into inactive windows, closing the main window.
+#include <gtest/gtest.h>
+
+#include "tests/platform/toolkit/test_forms.h"
+
+using namespace testkit;
+
+namespace {
+
+class WindowStackTest : public ToolkitTest {
+ protected:
+  TTestForm* Room(const std::string& name, int w = 640, int h = 480) {
+    return MakeForm("T" + name, RoomDefinition(name, "T" + name, w, h), &log);
+  }
+  std::vector<std::string> StackNames() {
+    std::vector<std::string> out;
+    for (TForm* f : driver.stack()) out.push_back(f->Name);
+    return out;
+  }
+  Log log;
+};
+
+TEST_F(WindowStackTest, ShowingAHiddenWindowRunsShowThenDeactivatesTheOldBeforeActivatingTheNew) {
+  TTestForm* start = Room("Start", 632, 472);
+  TTestForm* gate = Room("Gate");
+  Application->ShowMainForm();
+  EXPECT_EQ(log.joined(), "Start.Show Start.Activate");
+  log.clear();
+  gate->Show();
+  EXPECT_EQ(log.joined(), "Gate.Show Start.Deactivate Gate.Activate");
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"Gate", "Start"}));
+  EXPECT_EQ(driver.active(), gate);
+  // The backend mirrors the toolkit's stack and focus.
+  EXPECT_EQ(driver.backend().stack, (std::vector<plat::WindowId>{gate->WindowId(), start->WindowId()}));
+  EXPECT_EQ(driver.backend().focus, gate->WindowId());
+}
+
+TEST_F(WindowStackTest, WindowsAreCentredOnTheScreenAtTheirFirstShowing) {
+  TTestForm* start = Room("Start", 632, 472);
+  TTestForm* gate = Room("Gate");
+  Application->ShowMainForm();
+  gate->Show();
+  EXPECT_EQ(start->ScreenLeft(), (1024 - 632) / 2);
+  EXPECT_EQ(start->ScreenTop(), (768 - 472) / 2);
+  EXPECT_EQ(gate->ScreenLeft(), (1024 - 640) / 2);
+  // A 632 x 472 room lies four pixels inside a 640 x 480 one.
+  EXPECT_EQ(start->ScreenLeft() - gate->ScreenLeft(), 4);
+  EXPECT_EQ(start->ScreenTop() - gate->ScreenTop(), 4);
+}
+
+TEST_F(WindowStackTest, ShowingAVisibleWindowBeneathRaisesAndActivatesItWithoutShow) {
+  Room("Start");
+  TTestForm* t1 = Room("Turm1");
+  TTestForm* t2 = Room("Turm2");
+  Application->ShowMainForm();
+  t1->Show();
+  t2->Show();
+  log.clear();
+  // The exit strip of the stairs: show the tower outside, close the stairs.
+  t1->Show();
+  t2->Close();
+  EXPECT_EQ(log.joined(), "Turm2.Deactivate Turm1.Activate");
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"Turm1", "Start"}));
+  EXPECT_FALSE(t2->Visible());
+}
+
+TEST_F(WindowStackTest, SwapShowsTheTargetBeforeClosingSoTheRoomBeneathIsNotActivated) {
+  Room("Start");
+  TTestForm* a = Room("A");
+  TTestForm* b = Room("B");
+  Application->ShowMainForm();
+  a->Show();
+  log.clear();
+  b->Show();
+  a->Close();
+  EXPECT_EQ(log.joined(), "B.Show A.Deactivate B.Activate");
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"B", "Start"}));
+}
+
+TEST_F(WindowStackTest, ClosingFirstThenShowingActivatesTheWindowBeneathInBetween) {
+  Room("Start");
+  TTestForm* a = Room("A");
+  TTestForm* b = Room("B");
+  Application->ShowMainForm();
+  a->Show();
+  log.clear();
+  a->Close();
+  b->Show();
+  EXPECT_EQ(log.joined(), "A.Deactivate Start.Activate B.Show Start.Deactivate B.Activate");
+}
+
+TEST_F(WindowStackTest, ALeaveUncoversExactlyTheRoomBeneathAtEveryDepth) {
+  std::vector<TTestForm*> rooms{Room("Start")};
+  for (const char* n : {"Tor", "down1", "down2", "down3", "underroom", "underroom_up"}) rooms.push_back(Room(n));
+  Application->ShowMainForm();
+  for (size_t i = 1; i < rooms.size(); ++i) rooms[i]->Show();
+  ASSERT_EQ(driver.stack().size(), 7u);
+  for (size_t i = rooms.size() - 1; i >= 1; --i) {
+    log.clear();
+    rooms[i]->Close();
+    EXPECT_EQ(driver.active(), rooms[i - 1]);
+    EXPECT_EQ(log.joined(), rooms[i]->Name + ".Deactivate " + rooms[i - 1]->Name + ".Activate");
+    EXPECT_EQ(driver.stack().size(), i);
+  }
+}
+
+TEST_F(WindowStackTest, ALeaveActivatesAToolWindowAboveTheUncoveredRoomInstead) {
+  TTestForm* start = Room("Start");
+  TTestForm* trees = Room("Trees");
+  TTestForm* notes = MakeForm("Tzettel",
+                              "object zettel: Tzettel\n BorderStyle = bsToolWindow\n Position = poScreenCenter\n"
+                              " ClientWidth = 319\n ClientHeight = 100\n OnShow = FormShow\n"
+                              " OnActivate = FormActivate\n OnDeactivate = FormDeactivate\nend\n",
+                              &log);
+  Application->ShowMainForm();
+  notes->Show();
+  trees->Show();
+  log.clear();
+  trees->Close();
+  EXPECT_EQ(driver.active(), notes);
+  EXPECT_EQ(log.joined(), "Trees.Deactivate zettel.Activate");
+  // The room beneath is activated only when the player clicks it.
+  log.clear();
+  driver.click(start, 5, 5);
+  EXPECT_EQ(log.joined(), "zettel.Deactivate Start.Activate");
+  EXPECT_EQ(driver.stack().front(), start);
+}
+
+TEST_F(WindowStackTest, APressInAnInactiveWindowRaisesAndActivatesIt) {
+  TTestForm* start = Room("Start");
+  TTestForm* small = MakeForm("TSmall",
+                              "object Small: TSmall\n BorderStyle = bsToolWindow\n Position = poScreenCenter\n"
+                              " ClientWidth = 100\n ClientHeight = 50\n OnActivate = FormActivate\n"
+                              " OnDeactivate = FormDeactivate\nend\n",
+                              &log);
+  Application->ShowMainForm();
+  small->Show();
+  log.clear();
+  driver.press(start, 3, 3);
+  EXPECT_EQ(driver.active(), start);
+  EXPECT_EQ(driver.stack().front(), start);
+  EXPECT_EQ(log.joined(), "Small.Deactivate Start.Activate");
+  driver.release(start, 3, 3);
+}
+
+TEST_F(WindowStackTest, ClosingTheMainWindowTerminatesEvenUnderOtherRooms) {
+  TTestForm* start = Room("Start");
+  TTestForm* a = Room("A");
+  Application->ShowMainForm();
+  a->Show();
+  start->Close();
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(WindowStackTest, ClosingAnotherWindowOnlyHidesIt) {
+  Room("Start");
+  TTestForm* a = Room("A");
+  Application->ShowMainForm();
+  a->Show();
+  a->Close();
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_FALSE(a->Visible());
+  // Shown again later, it gets OnShow once more.
+  log.clear();
+  a->Show();
+  EXPECT_EQ(log.joined(), "A.Show Start.Deactivate A.Activate");
+}
+
+TEST_F(WindowStackTest, TheSystemCloseCommandOnTheMainWindowEndsTheGame) {
+  TTestForm* start = Room("Start");
+  Application->ShowMainForm();
+  driver.close_request(start);
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST(DefaultTitleTest, ProgramNameWithoutFolderCutAtTheFirstDotLowerCasedAfterTheFirstLetter) {
+  struct Case {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"/usr/games/pralo", "pralo"},
+      {"C:\\SPIELE\\PRALO.EXE", "Pralo"},
+      {"/opt/x/MyGame.v2.bin", "Mygame"},
+      {"pRALO", "pralo"},
+      {"/a.b/Spiel", "Spiel"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TApplication::DefaultTitle(c.path), c.title) << c.path;
+}
+
+}  // namespace
