@@ -6,41 +6,40 @@
 
 namespace assets {
 
-std::vector<Rgb> surface_pixels(cairo_surface_t* s) {
+namespace {
+
+// Calls f(pixel) for each 0xAARRGGBB pixel, rows top to bottom.
+template <typename F>
+void for_each_pixel(cairo_surface_t* s, F f) {
   cairo_surface_flush(s);
   const int w = cairo_image_surface_get_width(s);
   const int h = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
   const unsigned char* data = cairo_image_surface_get_data(s);
-  std::vector<Rgb> px;
-  px.reserve(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-    for (int x = 0; x < w; ++x)
-      px.push_back(Rgb{uint8_t(row[x] >> 16), uint8_t(row[x] >> 8), uint8_t(row[x])});
+    for (int x = 0; x < w; ++x) f(row[x]);
   }
+}
+
+}  // namespace
+
+std::vector<Rgb> surface_pixels(cairo_surface_t* s) {
+  std::vector<Rgb> px;
+  for_each_pixel(s, [&](uint32_t p) { px.push_back(Rgb{uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)}); });
   return px;
 }
 
 std::vector<uint8_t> surface_rgba(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  const int w = cairo_image_surface_get_width(s);
-  const int h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
   std::vector<uint8_t> out;
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = row[x];
-      const unsigned a = p >> 24;
-      auto un = [a](unsigned c) { return a ? uint8_t(std::min(255u, (c * 255 + a / 2) / a)) : 0; };
-      out.push_back(un((p >> 16) & 255));
-      out.push_back(un((p >> 8) & 255));
-      out.push_back(un(p & 255));
-      out.push_back(uint8_t(a));
-    }
-  }
+  for_each_pixel(s, [&](uint32_t p) {
+    const unsigned a = p >> 24;
+    auto un = [a](unsigned c) { return a ? uint8_t(std::min(255u, (c * 255 + a / 2) / a)) : uint8_t(0); };
+    out.push_back(un((p >> 16) & 255));
+    out.push_back(un((p >> 8) & 255));
+    out.push_back(un(p & 255));
+    out.push_back(uint8_t(a));
+  });
   return out;
 }
 

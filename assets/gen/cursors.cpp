@@ -28,11 +28,11 @@ bool inside(const std::vector<std::pair<double, double>>& poly, double x, double
   return in;
 }
 
-// Upward arrow in the box (0..22, 0..26); the others are its mirror images
+// Upward arrow in the box (0..21, 0..26); the others are its mirror images
 // and transposes, so all four share one shape and the same top-left anchor.
 Grid up_arrow() {
   const std::vector<std::pair<double, double>> poly = {
-      {11.5, 1}, {22, 11.5}, {15.5, 11.5}, {15.5, 26}, {7.5, 26}, {7.5, 11.5}, {1, 11.5}};
+      {11, 0.5}, {21.25, 12}, {15, 12}, {15, 26}, {7, 26}, {7, 12}, {0.75, 12}};
   Grid g = empty_grid();
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 #include "assets/gen/cairo_util.h"
@@ -13,11 +14,31 @@ namespace {
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-Surface make_surface(int w, int h, cairo_format_t fmt = CAIRO_FORMAT_RGB24) {
-  return Surface(cairo_image_surface_create(fmt, w, h), cairo_surface_destroy);
-}
+// An image surface with its drawing context.
+struct Canvas {
+  Canvas(int w, int h, cairo_format_t fmt = CAIRO_FORMAT_RGB24)
+      : surface(cairo_image_surface_create(fmt, w, h), cairo_surface_destroy),
+        context(cairo_create(surface.get()), cairo_destroy),
+        cr(context.get()) {}
+  Surface surface;
+  Context context;
+  cairo_t* cr;
+};
 
-Context make_context(const Surface& s) { return Context(cairo_create(s.get()), cairo_destroy); }
+struct Stop {
+  double at, r, g, b;
+};
+
+// Fills the current path (or, with paint, everything) with a linear gradient.
+void gradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+              std::initializer_list<Stop> stops, bool paint) {
+  cairo_pattern_t* grad = cairo_pattern_create_linear(x0, y0, x1, y1);
+  for (const Stop& s : stops) cairo_pattern_add_color_stop_rgb(grad, s.at, s.r, s.g, s.b);
+  cairo_set_source(cr, grad);
+  if (paint) cairo_paint(cr);
+  else cairo_fill_preserve(cr);
+  cairo_pattern_destroy(grad);
+}
 
 void rgb(cairo_t* cr, int r, int g, int b, double a = 1.0) {
   cairo_set_source_rgba(cr, r / 255.0, g / 255.0, b / 255.0, a);
@@ -35,6 +56,15 @@ void centred_text(cairo_t* cr, const char* text, double cx, double y) {
   cairo_text_extents(cr, text, &e);
   cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, y);
   cairo_show_text(cr, text);
+}
+
+// Lettering with a drop shadow down and to the right.
+void shadowed_text(cairo_t* cr, const char* text, double cx, double y, double offset,
+                   const Rgb& shadow, double shadow_alpha, const Rgb& fill) {
+  rgb(cr, shadow.r, shadow.g, shadow.b, shadow_alpha);
+  centred_text(cr, text, cx + offset, y + offset);
+  rgb(cr, fill.r, fill.g, fill.b);
+  centred_text(cr, text, cx, y);
 }
 
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -63,55 +93,34 @@ void bevel(cairo_t* cr, int w, int h, int depth, double light, double dark) {
 
 Bytes notes_button() {
   const int w = 122, h = 83;
-  Surface s = make_surface(w, h);
-  Context c = make_context(s);
-  cairo_t* cr = c.get();
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 0.84, 0.84, 0.84);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 0.68, 0.68, 0.68);
-  cairo_set_source(cr, grad);
-  cairo_paint(cr);
-  cairo_pattern_destroy(grad);
+  Canvas cv(w, h);
+  cairo_t* cr = cv.cr;
+  gradient(cr, 0, 0, 0, h, {{0, 0.84, 0.84, 0.84}, {1, 0.68, 0.68, 0.68}}, true);
   bevel(cr, w, h, 4, 0.55, 0.35);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
   cairo_stroke(cr);
-  font(cr, "Liberation Sans", 21, true);
   // The button is shown squeezed to 73 x 33, so the lettering is large and bold.
-  for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 0) rgb(cr, 90, 0, 0, 0.45);
-    else rgb(cr, 212, 16, 16);
-    const double d = pass == 0 ? 1.5 : 0;
-    centred_text(cr, "gefundene", w / 2.0 + d, 36 + d);
-    font(cr, "Liberation Sans", 27, true);
-    centred_text(cr, "Zettel", w / 2.0 + d, 67 + d);
-    font(cr, "Liberation Sans", 21, true);
-  }
-  return bmp_24(w, h, surface_pixels(s.get()));
+  const Rgb shadow{90, 0, 0}, red{212, 16, 16};
+  font(cr, "Liberation Sans", 21, true);
+  shadowed_text(cr, "gefundene", w / 2.0, 36, 1.5, shadow, 0.45, red);
+  font(cr, "Liberation Sans", 27, true);
+  shadowed_text(cr, "Zettel", w / 2.0, 67, 1.5, shadow, 0.45, red);
+  return bmp_24(w, h, surface_pixels(cv.surface.get()));
 }
 
 Bytes quit_glyph() {
   const int w = 100, h = 32;
-  Surface s = make_surface(w, h);
-  Context c = make_context(s);
-  cairo_t* cr = c.get();
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 0.35, 0.52, 0.92);
-  cairo_pattern_add_color_stop_rgb(grad, 0.5, 0.12, 0.30, 0.78);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 0.05, 0.16, 0.55);
-  cairo_set_source(cr, grad);
-  cairo_paint(cr);
-  cairo_pattern_destroy(grad);
+  Canvas cv(w, h);
+  cairo_t* cr = cv.cr;
+  gradient(cr, 0, 0, 0, h, {{0, 0.35, 0.52, 0.92}, {0.5, 0.12, 0.30, 0.78}, {1, 0.05, 0.16, 0.55}}, true);
   bevel(cr, w, h, 2, 0.45, 0.45);
   font(cr, "Liberation Sans", 19, true);
-  rgb(cr, 0, 10, 50, 0.7);
-  centred_text(cr, "Beenden", w / 2.0 + 1, 23 + 1);
-  rgb(cr, 255, 255, 240);
-  centred_text(cr, "Beenden", w / 2.0, 23);
+  shadowed_text(cr, "Beenden", w / 2.0, 23, 1, Rgb{0, 10, 50}, 0.7, Rgb{255, 255, 240});
   std::vector<Rgb> palette;
   std::vector<uint8_t> idx;
-  reduce_palette(surface_pixels(s.get()), 256, palette, idx);
+  reduce_palette(surface_pixels(cv.surface.get()), 256, palette, idx);
   return bmp_8(w, h, idx, palette);
 }
 
@@ -126,14 +135,9 @@ void pralo_letters(cairo_t* cr, double cx, double baseline, double size) {
   cairo_text_extents_t e;
   cairo_text_extents(cr, "PRALO", &e);
   const double x = cx - e.width / 2 - e.x_bearing;
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, baseline - size * 0.75, 0, baseline);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 0.55, 0.95, 0.45);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 0.10, 0.55, 0.12);
   cairo_move_to(cr, x, baseline);
   cairo_text_path(cr, "PRALO");
-  cairo_set_source(cr, grad);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(grad);
+  gradient(cr, 0, baseline - size * 0.75, 0, baseline, {{0, 0.55, 0.95, 0.45}, {1, 0.10, 0.55, 0.12}}, false);
   rgb(cr, 5, 35, 5);
   cairo_set_line_width(cr, std::max(0.6, size / 50));
   cairo_stroke(cr);
@@ -155,9 +159,8 @@ void brown_ground(cairo_t* cr, int w, int h, uint32_t seed) {
 
 Bytes loading_picture() {
   const int w = 323, h = 185;
-  Surface s = make_surface(w, h);
-  Context c = make_context(s);
-  cairo_t* cr = c.get();
+  Canvas cv(w, h);
+  cairo_t* cr = cv.cr;
   brown_ground(cr, w, h, 4711);
   cairo_pattern_t* vignette = cairo_pattern_create_radial(w / 2.0, h / 2.0, 40, w / 2.0, h / 2.0, 200);
   cairo_pattern_add_color_stop_rgba(vignette, 0, 0, 0, 0, 0);
@@ -168,10 +171,7 @@ Bytes loading_picture() {
   bevel(cr, w, h, 3, 0.25, 0.45);
   pralo_letters(cr, w / 2.0, 92, 64);
   font(cr, "Liberation Sans", 20, true);
-  rgb(cr, 20, 10, 0, 0.7);
-  centred_text(cr, "Lade Spiel...", w / 2.0 + 1, 136 + 1);
-  rgb(cr, 245, 232, 190);
-  centred_text(cr, "Lade Spiel...", w / 2.0, 136);
+  shadowed_text(cr, "Lade Spiel...", w / 2.0, 136, 1, Rgb{20, 10, 0}, 0.7, Rgb{245, 232, 190});
   // An empty progress trough, the look of a loader.
   rounded_rect(cr, 61.5, 152.5, 200, 12, 5);
   rgb(cr, 30, 18, 8, 0.8);
@@ -182,7 +182,7 @@ Bytes loading_picture() {
   rounded_rect(cr, 64, 155, 70, 7, 3.5);
   rgb(cr, 90, 200, 80);
   cairo_fill(cr);
-  return bmp_24(w, h, surface_pixels(s.get()));
+  return bmp_24(w, h, surface_pixels(cv.surface.get()));
 }
 
 // ---- The note: one paper, torn in four, laid out as in the found notes window.
@@ -328,12 +328,7 @@ void draw_ink(cairo_t* cr) {
 }
 
 void paper_fill(cairo_t* cr) {
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, kWinW, kWinH);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 0.98, 0.95, 0.86);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 0.93, 0.88, 0.76);
-  cairo_set_source(cr, grad);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(grad);
+  gradient(cr, 0, 0, kWinW, kWinH, {{0, 0.98, 0.95, 0.86}, {1, 0.93, 0.88, 0.76}}, false);
   cairo_set_source_rgba(cr, 0.62, 0.52, 0.36, 0.7);
   cairo_set_line_width(cr, 2.0);
   cairo_stroke(cr);
@@ -343,9 +338,8 @@ void paper_fill(cairo_t* cr) {
 // coordinates, on a white ground (white is keyed out in the window).
 std::vector<Rgb> render_note(int from, int to, double gap) {
   const Outline outline = make_outline();
-  Surface s = make_surface(kWinW, kWinH);
-  Context c = make_context(s);
-  cairo_t* cr = c.get();
+  Canvas cv(kWinW, kWinH);
+  cairo_t* cr = cv.cr;
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   // Hard paper edges: an anti-aliased rim would blend towards the keyed-out
@@ -370,7 +364,7 @@ std::vector<Rgb> render_note(int from, int to, double gap) {
   cairo_stroke(cr);
   draw_ink(cr);
   cairo_restore(cr);
-  return surface_pixels(s.get());
+  return surface_pixels(cv.surface.get());
 }
 
 std::vector<Rgb> crop(const std::vector<Rgb>& px, int left, int width) {
@@ -383,26 +377,17 @@ std::vector<Rgb> crop(const std::vector<Rgb>& px, int left, int width) {
 
 // The icon: a green P on a brown stone, at 32 and 16 pixels.
 std::vector<uint8_t> icon_rgba(int size) {
-  Surface s = make_surface(size, size, CAIRO_FORMAT_ARGB32);
-  Context c = make_context(s);
-  cairo_t* cr = c.get();
+  Canvas cv(size, size, CAIRO_FORMAT_ARGB32);
+  cairo_t* cr = cv.cr;
   const double k = size / 32.0;
   rounded_rect(cr, 1 * k, 1 * k, 30 * k, 30 * k, 6 * k);
-  cairo_pattern_t* grad = cairo_pattern_create_linear(0, 0, size, size);
-  cairo_pattern_add_color_stop_rgb(grad, 0, 0.55, 0.38, 0.22);
-  cairo_pattern_add_color_stop_rgb(grad, 1, 0.28, 0.17, 0.08);
-  cairo_set_source(cr, grad);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(grad);
+  gradient(cr, 0, 0, size, size, {{0, 0.55, 0.38, 0.22}, {1, 0.28, 0.17, 0.08}}, false);
   rgb(cr, 30, 18, 8);
   cairo_set_line_width(cr, std::max(1.0, 1.2 * k));
   cairo_stroke(cr);
   font(cr, "DejaVu Serif", 26 * k, true);
-  rgb(cr, 10, 45, 10);
-  centred_text(cr, "P", 16 * k + k, 25 * k + k);
-  rgb(cr, 110, 220, 90);
-  centred_text(cr, "P", 16 * k, 25 * k);
-  return surface_rgba(s.get());
+  shadowed_text(cr, "P", 16 * k, 25 * k, k, Rgb{10, 45, 10}, 1.0, Rgb{110, 220, 90});
+  return surface_rgba(cv.surface.get());
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ Wave gate(bool opening) {
     const double moving = t < clank_at ? std::sin(M_PI * std::min(1.0, t / clank_at)) : 0;
     // Grinding stone: low noise swelling with the motion.
     const double n = noise(rng);
-    double s = (grind_lp(n) * 1.2 + grind_bp(n) * 0.8) * (0.25 + 0.75 * moving) * moving;
+    double s = (grind_lp(n) * 0.8 + grind_bp(n) * 0.6) * (0.25 + 0.75 * moving) * moving;
     // Creak: pulses whose rate wanders between 25 and 70 per second.
     const double rate = 45 + 20 * std::sin(kTau * 0.9 * t) + 8 * std::sin(kTau * 2.3 * t);
     phase += rate / kRate;
@@ -156,7 +156,7 @@ Wave gate(bool opening) {
       phase -= 1;
       pulse = 1;
     }
-    s += (creak1(pulse) * 2.2 + creak2(pulse) * 1.2) * moving * (opening ? 1.0 : 0.6);
+    s += (creak1(pulse) * 40 + creak2(pulse) * 22) * moving * (opening ? 1.0 : 0.6);
     // The clank: inharmonic metal partials and a heavy thud.
     if (t >= clank_at) {
       const double u = t - clank_at;

@@ -1,0 +1,348 @@
+// The built-in pictures, cursors and icon as the program carries them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+
+#include "assets/gen/generate.h"
+#include "platform/graphics/bmp.h"
+#include "platform/graphics/cursor_file.h"
+#include "platform/pixmap.h"
+#include "platform/resources.h"
+
+namespace {
+
+std::vector<uint8_t> resource(const std::string& name) {
+  const auto r = plat::find_resource(name);
+  return {r.begin(), r.end()};
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
+         uint32_t(b.at(at + 3)) << 24;
+}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b.at(at) | b.at(at + 1) << 8); }
+
+struct PictureCase {
+  const char* name;
+  int width, height, bpp;
+};
+
+const PictureCase kPictures[] = {
+    {"LED_ROT", 15, 15, 4},         {"LED_ROT_DUNKEL", 15, 15, 4},    {"LED_BLAU", 15, 15, 4},
+    {"LED_BLAU_DUNKEL", 15, 15, 4}, {"LED_GRUEN", 15, 15, 4},         {"LED_GRUEN_DUNKEL", 15, 15, 4},
+    {"LED_GELB", 15, 15, 4},        {"LED_GELB_DUNKEL", 15, 15, 4},   {"LED_MAGENTA", 15, 15, 4},
+    {"LED_MAGENTA_DUNKEL", 15, 15, 4}, {"LED_GRAU", 15, 15, 4},       {"LED_GRAU_DUNKEL", 15, 15, 4},
+    {"LED_CYAN", 15, 15, 4},        {"LED_CYAN_DUNKEL", 15, 15, 4},   {"LED_WEISS", 15, 15, 4},
+    {"LED_SCHWARZ", 15, 15, 4},
+    {"ZETTEL_BUTTON", 122, 83, 24}, {"BEENDEN_GLYPH", 100, 32, 8},    {"LOADING", 323, 185, 24},
+    {"ZETTEL_P1", 79, 100, 24},     {"ZETTEL_P2", 88, 100, 24},       {"ZETTEL_P3", 91, 100, 24},
+    {"ZETTEL_P4", 110, 100, 24},    {"ZETTEL_GESAMT", 300, 100, 24},
+};
+
+TEST(GeneratedPictures, EveryPictureIsACompleteBottomUpBitmapOfItsSizeAndDepth) {
+  for (const PictureCase& c : kPictures) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> file = resource(c.name);
+    ASSERT_GT(file.size(), 54u);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(le32(file, 2), file.size());  // the file header's own size field
+    EXPECT_EQ(le32(file, 14), 40u);          // BITMAPINFOHEADER
+    const plat::DecodedBitmap bmp = plat::decode_bmp(file);
+    EXPECT_EQ(bmp.image.width, c.width);
+    EXPECT_EQ(bmp.image.height, c.height);
+    EXPECT_EQ(bmp.bits_per_pixel, c.bpp);
+    EXPECT_FALSE(bmp.top_down);
+  }
+}
+
+TEST(GeneratedPictures, NameLookupIgnoresCase) {
+  EXPECT_EQ(resource("led_rot"), resource("LED_ROT"));
+  EXPECT_FALSE(resource("Zettel_Gesamt").empty());
+}
+
+// ---- LEDs, against the pattern and fill tables as they are printed.
+
+const char* const kLedRows[15] = {
+    "GGGGGMMKKKGGGGG", "GGGMKKKKKKKKGGG", "GGMMKFFFFFKMKGG", "GMMKFFGGFFFKMKG",
+    "GKKFWWFFFFFFKKG", "MKFFWFFFFFFFFKK", "MKFGFFFFFFFFFKK", "KKFGFFFFFFFFFKK",
+    "KKFFFFFFFFFOFKK", "KKFFFFFFFFOFFKK", "GKKFFFFFFOFFKKG", "GKMKFFFFFFFKMKG",
+    "GGKMKFFFFFKMKGG", "GGGKKKKKKKKMGGG", "GGGGGKKKKKGGGGG"};
+
+const std::map<std::string, plat::Pixel> kLedFill = {
+    {"LED_ROT", plat::rgb(255, 0, 0)},       {"LED_ROT_DUNKEL", plat::rgb(128, 0, 0)},
+    {"LED_BLAU", plat::rgb(0, 0, 255)},      {"LED_BLAU_DUNKEL", plat::rgb(0, 0, 0)},
+    {"LED_GRUEN", plat::rgb(0, 255, 0)},     {"LED_GRUEN_DUNKEL", plat::rgb(0, 128, 0)},
+    {"LED_GELB", plat::rgb(255, 255, 0)},    {"LED_GELB_DUNKEL", plat::rgb(128, 128, 0)},
+    {"LED_MAGENTA", plat::rgb(255, 0, 255)}, {"LED_MAGENTA_DUNKEL", plat::rgb(128, 0, 0)},
+    {"LED_GRAU", plat::rgb(128, 128, 128)},  {"LED_GRAU_DUNKEL", plat::rgb(128, 128, 0)},
+    {"LED_CYAN", plat::rgb(0, 255, 255)},    {"LED_CYAN_DUNKEL", plat::rgb(0, 128, 0)},
+    {"LED_WEISS", plat::rgb(255, 255, 255)}, {"LED_SCHWARZ", plat::rgb(0, 0, 0)},
+};
+
+TEST(GeneratedLeds, EveryImageMatchesThePatternWithItsFillPixelForPixel) {
+  const std::map<char, plat::Pixel> fixed = {{'G', plat::rgb(128, 128, 128)},
+                                             {'K', plat::rgb(0, 0, 0)},
+                                             {'M', plat::rgb(128, 0, 0)},
+                                             {'W', plat::rgb(255, 255, 255)},
+                                             {'O', plat::rgb(128, 128, 0)}};
+  ASSERT_EQ(kLedFill.size(), 16u);
+  for (const auto& [name, fill] : kLedFill) {
+    SCOPED_TRACE(name);
+    const plat::DecodedBitmap bmp = plat::decode_bmp(resource(name));
+    ASSERT_EQ(bmp.image.width, 15);
+    ASSERT_EQ(bmp.image.height, 15);
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 15; ++x) {
+        const char code = kLedRows[y][x];
+        const plat::Pixel want = code == 'F' ? fill : fixed.at(code);
+        ASSERT_EQ(bmp.image.at(x, y), want) << "row " << y + 1 << " pixel " << x + 1;
+      }
+  }
+}
+
+TEST(GeneratedLeds, CarryTheStandardSixteenColourPalette) {
+  const std::array<plat::Pixel, 16> vga = {
+      plat::rgb(0, 0, 0),       plat::rgb(128, 0, 0),   plat::rgb(0, 128, 0),   plat::rgb(128, 128, 0),
+      plat::rgb(0, 0, 128),     plat::rgb(128, 0, 128), plat::rgb(0, 128, 128), plat::rgb(192, 192, 192),
+      plat::rgb(128, 128, 128), plat::rgb(255, 0, 0),   plat::rgb(0, 255, 0),   plat::rgb(255, 255, 0),
+      plat::rgb(0, 0, 255),     plat::rgb(255, 0, 255), plat::rgb(0, 255, 255), plat::rgb(255, 255, 255)};
+  for (const auto& [name, fill] : kLedFill) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> file = resource(name);
+    const plat::DecodedBitmap bmp = plat::decode_bmp(file);
+    ASSERT_EQ(bmp.palette.size(), 16u);
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(bmp.palette[i] & 0xFFFFFF, vga[i]) << "entry " << i;
+    EXPECT_EQ(le32(file, 30), 0u);  // uncompressed
+  }
+}
+
+// ---- Cursors.
+
+struct Mask {
+  // 0 transparent, 1 black, 2 white, 3 inverted
+  std::array<std::array<int, 32>, 32> px{};
+  int at(int x, int y) const { return x < 0 || y < 0 || x >= 32 || y >= 32 ? 0 : px[size_t(y)][size_t(x)]; }
+};
+
+Mask cursor_mask(const std::string& name) {
+  const plat::MonoCursor cur = plat::decode_cursor(resource(name));
+  EXPECT_EQ(cur.width, 32);
+  EXPECT_EQ(cur.height, 32);
+  Mask m;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const size_t i = size_t(y) * 32 + size_t(x);
+      const bool a = cur.and_mask.at(i), xr = cur.xor_mask.at(i);
+      m.px[size_t(y)][size_t(x)] = a ? (xr ? 3 : 0) : (xr ? 2 : 1);
+    }
+  return m;
+}
+
+TEST(GeneratedCursors, AreMonochrome32x32WithHotSpotTopLeft) {
+  for (const char* name : {"UP", "DOWN", "LEFT", "RIGHT", "HAND"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> file = resource(name);
+    ASSERT_GE(file.size(), 6u + 16u + 40u + 8u + 2 * 128u);
+    EXPECT_EQ(le16(file, 2), 2);  // a cursor file
+    EXPECT_EQ(le16(file, 4), 1);  // one image
+    EXPECT_EQ(file[6], 32);
+    EXPECT_EQ(file[7], 32);
+    EXPECT_EQ(le16(file, 10), 0);  // hot spot x
+    EXPECT_EQ(le16(file, 12), 0);  // hot spot y
+    const size_t dib = le32(file, 18);
+    EXPECT_EQ(le32(file, dib), 40u);
+    EXPECT_EQ(le32(file, dib + 8), 64u);  // XOR and AND masks
+    EXPECT_EQ(le16(file, dib + 14), 1);   // one bit per pixel
+    const plat::MonoCursor cur = plat::decode_cursor(file);
+    EXPECT_EQ(cur.hot_x, 0);
+    EXPECT_EQ(cur.hot_y, 0);
+  }
+}
+
+TEST(GeneratedCursors, WhiteBodyIsOutlinedInBlackAndNothingInverts) {
+  for (const char* name : {"UP", "DOWN", "LEFT", "RIGHT", "HAND"}) {
+    SCOPED_TRACE(name);
+    const Mask m = cursor_mask(name);
+    int white = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        ASSERT_NE(m.at(x, y), 3) << x << "," << y;
+        if (m.at(x, y) != 2) continue;
+        ++white;
+        // Readable on any ground: no white pixel touches the transparent area.
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) ASSERT_NE(m.at(x + dx, y + dy), 0) << x << "," << y;
+      }
+    EXPECT_GT(white, 80);
+  }
+}
+
+struct Extent {
+  int first = 32, last = -1, widest_at = -1, widest = 0;
+};
+
+// Opaque extent along rows (by_row) or columns, and where it is widest.
+Extent extent(const Mask& m, bool by_row) {
+  Extent e;
+  for (int i = 0; i < 32; ++i) {
+    int n = 0;
+    for (int j = 0; j < 32; ++j) n += (by_row ? m.at(j, i) : m.at(i, j)) != 0;
+    if (n == 0) continue;
+    e.first = std::min(e.first, i);
+    e.last = std::max(e.last, i);
+    if (n > e.widest) e.widest = n, e.widest_at = i;
+  }
+  return e;
+}
+
+TEST(GeneratedCursors, ArrowsPointTheirWayFromTheTopLeftCorner) {
+  struct Case {
+    const char* name;
+    bool vertical;     // points up or down
+    bool head_first;   // head in the first half (up, left)
+  };
+  for (const Case& c : {Case{"UP", true, true}, Case{"DOWN", true, false}, Case{"LEFT", false, true},
+                        Case{"RIGHT", false, false}}) {
+    SCOPED_TRACE(c.name);
+    const Mask m = cursor_mask(c.name);
+    const Extent along = extent(m, c.vertical);
+    const Extent across = extent(m, !c.vertical);
+    // The arrow's box starts at the hot spot's row and column.
+    EXPECT_EQ(along.first, 0);
+    EXPECT_EQ(across.first, 0);
+    const int middle = (along.first + along.last) / 2;
+    if (c.head_first) EXPECT_LT(along.widest_at, middle);
+    else EXPECT_GT(along.widest_at, middle);
+    // The tip is a point, the head wide.
+    const int tip = c.head_first ? along.first : along.last;
+    int tip_width = 0;
+    for (int j = 0; j < 32; ++j) tip_width += (c.vertical ? m.at(j, tip) : m.at(tip, j)) != 0;
+    EXPECT_LE(tip_width, 4);
+    EXPECT_GE(along.widest, 18);
+  }
+}
+
+TEST(GeneratedCursors, HandPointsWithItsFingertipAtTheHotSpot) {
+  const Mask m = cursor_mask("HAND");
+  EXPECT_NE(m.at(0, 0), 0);
+  EXPECT_EQ(m.at(2, 2), 2);
+  // A finger, not the hand's full width, at the top.
+  int top_row = 0;
+  for (int x = 0; x < 32; ++x) top_row += m.at(x, 1) != 0;
+  EXPECT_LE(top_row, 7);
+  EXPECT_GE(extent(m, false).last, 15);  // the rest of the hand lies below and right
+}
+
+// ---- The icon.
+
+TEST(GeneratedIcon, HoldsA32And16PixelImageAt32Bits) {
+  const std::vector<uint8_t> file = resource("MAINICON");
+  ASSERT_GE(file.size(), 6u + 32u);
+  EXPECT_EQ(le16(file, 2), 1);
+  ASSERT_EQ(le16(file, 4), 2);
+  std::vector<int> sizes;
+  for (size_t i = 0; i < 2; ++i) {
+    const size_t e = 6 + 16 * i;
+    sizes.push_back(file[e] == 0 ? 256 : file[e]);
+    EXPECT_EQ(file[e], file[e + 1]);
+    EXPECT_EQ(le16(file, e + 6), 32);
+    EXPECT_LE(size_t(le32(file, e + 12)) + le32(file, e + 8), file.size());
+  }
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<int>{16, 32}));
+  const plat::Pixmap icon = plat::decode_icon(file);
+  EXPECT_EQ(icon.width, 32);
+  int opaque = 0, clear = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) (icon.at(x, y) >> 24) == 255 ? ++opaque : (icon.at(x, y) >> 24) == 0 ? ++clear : 0;
+  EXPECT_GT(opaque, 600);
+  EXPECT_GT(clear, 0);  // rounded corners
+}
+
+// ---- The found note and its pieces.
+
+constexpr plat::Pixel kWhite = plat::rgb(255, 255, 255);
+
+struct Placed {
+  const char* name;
+  int left;
+};
+// Creation order: the later a control, the higher it lies.
+const Placed kPieces[] = {{"ZETTEL_P4", 208}, {"ZETTEL_P3", 144}, {"ZETTEL_P2", 64}, {"ZETTEL_P1", 0}};
+
+bool is_ink(plat::Pixel p) { return plat::red(p) + plat::green(p) + plat::blue(p) < 250; }
+
+TEST(GeneratedNote, PiecesLaidInTheWindowFormTheWholeNote) {
+  const plat::Pixmap whole = plat::decode_bmp(resource("ZETTEL_GESAMT")).image;
+  std::vector<plat::Pixel> window(319 * 100, kWhite);
+  for (const Placed& p : kPieces) {
+    const plat::Pixmap piece = plat::decode_bmp(resource(p.name)).image;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < piece.width; ++x)
+        if (piece.at(x, y) != kWhite && p.left + x < 319) window[size_t(y) * 319 + size_t(p.left + x)] = piece.at(x, y);
+  }
+  int paper = 0, same = 0, outside = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 319; ++x) {
+      const plat::Pixel got = window[size_t(y) * 319 + size_t(x)];
+      if (got == kWhite) continue;
+      if (x < 8 || x >= 308) {
+        ++outside;
+        continue;
+      }
+      ++paper;
+      same += got == whole.at(x - 8, y);
+    }
+  EXPECT_EQ(outside, 0) << "paper beyond the whole note's place";
+  EXPECT_GT(paper, 300 * 80);
+  // Only the torn rims differ.
+  EXPECT_GT(same, paper * 9 / 10);
+}
+
+TEST(GeneratedNote, EachPieceCarriesInkWhereNoNeighbourCoversIt) {
+  // Columns of each piece that no other piece overlaps, in window x.
+  const struct {
+    const char* name;
+    int left, from, to;
+  } own[] = {{"ZETTEL_P1", 0, 8, 64}, {"ZETTEL_P2", 64, 79, 144}, {"ZETTEL_P3", 144, 152, 208},
+             {"ZETTEL_P4", 208, 235, 308}};
+  for (const auto& o : own) {
+    SCOPED_TRACE(o.name);
+    const plat::Pixmap piece = plat::decode_bmp(resource(o.name)).image;
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = o.from; x < o.to; ++x) ink += is_ink(piece.at(x - o.left, y));
+    EXPECT_GT(ink, 60);
+  }
+}
+
+TEST(GeneratedNote, PaperIsNeverThePureWhiteThatIsKeyedOut) {
+  // Inside the note every pixel is paper or ink; the white ground shows
+  // only round the ragged edge.
+  const plat::Pixmap whole = plat::decode_bmp(resource("ZETTEL_GESAMT")).image;
+  for (int y = 15; y < 85; ++y)
+    for (int x = 15; x < 285; ++x) ASSERT_NE(whole.at(x, y), kWhite) << x << "," << y;
+  EXPECT_EQ(whole.at(0, 0), kWhite);
+}
+
+// ---- The build's files are what the generators make, every time.
+
+TEST(GeneratedAssets, TwoRunsGiveTheSameBytesAsTheBuild) {
+  const auto first = assets::builtin_assets();
+  const auto second = assets::builtin_assets();
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    SCOPED_TRACE(first[i].name);
+    EXPECT_EQ(first[i].name, second[i].name);
+    EXPECT_TRUE(first[i].bytes == second[i].bytes);
+    const std::string stem = first[i].name.substr(0, first[i].name.rfind('.'));
+    EXPECT_TRUE(resource(stem) == first[i].bytes) << "embedded copy differs";
+  }
+  EXPECT_EQ(first.size(), std::size(kPictures) + 5 + 1);
+}
+
+}  // namespace
