@@ -89,3 +89,6 @@ PropInfo ComponentRef(std::string name, C* T::*member) {
 }
 
 }  // namespace props
+
+// Registers the game's built-in definitions (generated from the *.form files).
+void RegisterGameDefinitions();
