@@ -265,9 +265,19 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
       c.height = p->height;
     }
   }
-  if (ai >= 0) c.adec = open_decoder(fmt->streams[ai]);
-  const bool unknown_codec = (vi >= 0 && !c.vdec) || (ai >= 0 && !c.adec);
+  if (ai >= 0) {
+    // A damaged header can claim a rate that would stretch a few bytes into
+    // hours of sound: such a film is shown silent.
+    const AVCodecParameters* p = fmt->streams[ai]->codecpar;
+    if (p->sample_rate >= 4000 && p->sample_rate <= 192000 && p->ch_layout.nb_channels >= 1 &&
+        p->ch_layout.nb_channels <= 8)
+      c.adec = open_decoder(fmt->streams[ai]);
+  }
+  const bool unknown_codec = vi >= 0 && !c.vdec;
 
+  // A truncated film still claims its full length, and a damaged index can
+  // claim hours: the end is the earlier of the two.
+  const Millis claimed = fmt->duration > 0 ? Millis(fmt->duration / (AV_TIME_BASE / 1000)) : -1;
   AVPacket* pkt = av_packet_alloc();
   while (pkt && av_read_frame(fmt, pkt) >= 0) {
     const bool v = c.vdec && pkt->stream_index == vi;
@@ -305,6 +315,7 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
   std::stable_sort(c.video.begin(), c.video.end(), [](const Packet& x, const Packet& y) { return x.t < y.t; });
   for (const Packet& p : c.video) c.length = std::max(c.length, p.end);
   for (const Packet& p : c.sound) c.length = std::max(c.length, p.end);
+  if (claimed > 0) c.length = std::min(c.length, claimed);
   if (!c.video.empty()) c.video.front().key = true;
   if (!c.frame) throw unknown_error();
   if (c.video.empty() && c.sound.empty()) throw unknown_codec ? unsupported_format(name) : damaged_file(name);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "platform/media/audio.h"
 
@@ -78,7 +79,13 @@ void Mixer::render_to(int64_t target) {
     auto voices = voices_;
     for (auto& v : voices) {
       scratch_.assign(size_t(n) * kChannels, 0.0f);
-      const bool alive = v->render(scratch_.data(), n);
+      bool alive = false;
+      try {
+        alive = v->render(scratch_.data(), n);
+      } catch (const std::exception&) {
+        // Nothing may escape into the loop's turn: a voice that fails falls silent.
+        std::fill(scratch_.begin(), scratch_.end(), 0.0f);
+      }
       for (size_t i = 0; i < scratch_.size(); ++i) mix_[i] += scratch_[i];
       if (!alive) std::erase(voices_, v);
     }

@@ -137,6 +137,7 @@ Bytes avi(const FilmSpec& spec) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("pralo_avi_" + std::to_string(::getpid()) + ".avi"))
                                .string();
+  av_log_set_level(AV_LOG_QUIET);
   AVFormatContext* fmt = nullptr;
   check(avformat_alloc_output_context2(&fmt, nullptr, "avi", path.c_str()), "context");
 

@@ -1,0 +1,201 @@
+#include "platform/media/device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/errors.h"
+#include "platform/media/audio_log.h"
+#include "platform/media/simple_sound.h"
+#include "platform/media/wave.h"
+#include "tests/platform/media/media_fixtures.h"
+
+namespace {
+
+using namespace plat::media;
+using namespace media_test;
+using plat::Millis;
+
+class DeviceTest : public MediaTest {};
+
+TEST_F(DeviceTest, PositionFollowsTheClockAndTheSoundFollowsThePosition) {
+  const Bytes file = tone_wav(777, 1000, 0.5);
+  write_file("C.WAV", file);
+  MediaDevice dev;
+  dev.open("c.wav");
+  EXPECT_EQ(dev.length(), 1000);
+  advance_to(100);
+  dev.play();
+  for (Millis t : {101, 137, 350}) {
+    advance_to(t, 3);
+    EXPECT_EQ(dev.position(), t - 100);
+  }
+  advance_to(400);
+  dev.stop();
+  advance_to(900);
+  EXPECT_EQ(dev.position(), 300);  // stop keeps it
+  EXPECT_LT(peak(left(400, 900)), 1e-6);
+  dev.play();
+  advance_to(1700);
+  EXPECT_EQ(dev.position(), 1000);
+  EXPECT_FALSE(dev.playing());
+
+  // From 900 on the output is the file from 300 ms on, sample for sample.
+  const Pcm pcm = *decode_wave(file);
+  const auto out = left(900, 1600);
+  for (size_t i = 0; i < out.size(); i += 13)
+    ASSERT_EQ(out[i], pcm.samples[(size_t(frame_at(300)) + i) * kChannels]) << i;
+  const std::vector<AudioEvent> expected = {{0, "open", "c.wav"},  {100, "play", "c.wav"},
+                                            {400, "stop", "c.wav"}, {900, "play", "c.wav"},
+                                            {1600, "end", "c.wav"}};
+  EXPECT_EQ(audio_log(), expected);
+}
+
+TEST_F(DeviceTest, RewindStopsAndReturnsToTheStart) {
+  write_file("n.wav", tone_wav(500, 800));
+  MediaDevice dev;
+  dev.open("n.wav");
+  dev.play();
+  advance_to(300);
+  dev.rewind();
+  EXPECT_EQ(dev.position(), 0);
+  EXPECT_FALSE(dev.playing());
+  advance_to(500);
+  EXPECT_EQ(dev.position(), 0);
+  EXPECT_LT(peak(left(300, 500)), 1e-6);
+  // Play at the end ends at once; after a rewind it plays again.
+  dev.play();
+  advance_to(1400);
+  EXPECT_EQ(dev.position(), 800);
+  dev.play();
+  EXPECT_EQ(dev.position(), 800);
+  EXPECT_EQ(audio_log().back(), (AudioEvent{1400, "end", "n.wav"}));
+  dev.rewind();
+  dev.play();
+  advance_to(1500);
+  EXPECT_EQ(dev.position(), 100);
+  EXPECT_GT(level_at(left(1400, 1500), 500), 0.4);
+}
+
+TEST_F(DeviceTest, OpenOnAnOpenDeviceClosesItFirst) {
+  write_file("a.wav", tone_wav(400, 2000));
+  write_file("b.wav", tone_wav(1300, 2000));
+  MediaDevice dev;
+  dev.open("a.wav");
+  dev.play();
+  advance_to(500);
+  dev.open("b.wav");
+  EXPECT_EQ(dev.position(), 0);
+  EXPECT_FALSE(dev.playing());
+  advance_to(800);
+  EXPECT_LT(peak(left(500, 800)), 1e-6);  // the first sound went with its device
+  const std::vector<AudioEvent> tail(audio_log().end() - 2, audio_log().end());
+  EXPECT_EQ(tail, (std::vector<AudioEvent>{{500, "close", "a.wav"}, {500, "open", "b.wav"}}));
+  // A failed open leaves no device, not the old one.
+  dev.play();
+  advance_to(900);
+  EXPECT_THROW(dev.open("missing.wav"), EMCIDeviceError);
+  EXPECT_FALSE(dev.is_open());
+  EXPECT_EQ(dev.position(), 0);
+  advance_to(1000);
+  EXPECT_LT(peak(left(901, 1000)), 1e-6);
+}
+
+TEST_F(DeviceTest, ClosedDeviceRefusesWithTheToolkitText) {
+  MediaDevice dev;
+  const std::vector<std::pair<const char*, std::function<void()>>> ops = {
+      {"play", [&] { dev.play(); }},
+      {"stop", [&] { dev.stop(); }},
+      {"rewind", [&] { dev.rewind(); }},
+      {"length", [&] { (void)dev.length(); }},
+  };
+  for (const auto& [name, op] : ops) {
+    try {
+      op();
+      ADD_FAILURE() << name;
+    } catch (const EMCIDeviceError& e) {
+      EXPECT_EQ(e.Message(), "Kein MCI-Gerät geöffnet") << name;
+    }
+  }
+  EXPECT_EQ(dev.position(), 0);
+  EXPECT_NO_THROW(dev.close());
+}
+
+TEST_F(DeviceTest, BrokenWaveFilesGiveAClearError) {
+  const Bytes good = tone_wav(500, 100);
+  Bytes bad_fmt = good;
+  bad_fmt[22] = 0;  // no channels
+  const std::vector<std::pair<Bytes, std::string>> cases = {
+      {Bytes(64, 0x11), "Das Dateiformat von x.wav wird nicht unterstützt"},
+      {{}, "Das Dateiformat von x.wav wird nicht unterstützt"},
+      {Bytes(good.begin(), good.begin() + 30), "Die Datei x.wav ist beschädigt oder unvollständig"},
+      {bad_fmt, "Die Datei x.wav ist beschädigt oder unvollständig"},
+  };
+  MediaDevice dev;
+  for (const auto& [bytes, text] : cases) {
+    write_file("x.wav", bytes);
+    try {
+      dev.open("x.wav");
+      ADD_FAILURE() << text;
+    } catch (const EMCIDeviceError& e) {
+      EXPECT_EQ(e.Message(), text);
+    }
+  }
+  // Forced to be a film, a WAV is the wrong format.
+  write_file("x.wav", good);
+  EXPECT_THROW(dev.open("x.wav", MediaKind::Film), EMCIDeviceError);
+}
+
+// However the loop slices time, the output is the same to the bit.
+TEST_F(DeviceTest, OutputDoesNotDependOnHowOftenTheLoopTurns) {
+  write_file("w.wav", tone_wav(321, 700, 0.6));
+  std::vector<std::vector<float>> runs;
+  for (Millis step : {1, 7, 20, 333}) {
+    TearDown();
+    SetUp();
+    write_file("w.wav", tone_wav(321, 700, 0.6));
+    MediaDevice dev;
+    dev.open("w.wav");
+    advance_to(50, step);
+    dev.play();
+    auto img = std::make_shared<const std::vector<uint8_t>>(tone_wav(2000, 300, 0.3));
+    advance_to(210, step);
+    snd_play_sound(img, SND_ASYNC | SND_MEMORY);
+    advance_to(1000, step);
+    runs.push_back(left(0, 1000));
+  }
+  EXPECT_GT(level_at(runs[0], 321), 0.2);
+  for (size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i], runs[0]) << i;
+}
+
+TEST_F(DeviceTest, TheMixIsClamped) {
+  write_file("loud.wav", tone_wav(200, 500, 0.95));
+  MediaDevice a, b;
+  a.open("loud.wav");
+  b.open("loud.wav");
+  a.play();
+  b.play();
+  advance_to(500);
+  const auto out = left(0, 500);
+  EXPECT_LE(peak(out), 1.0);
+  EXPECT_GE(peak(out), 0.999);  // the sum did reach the limit
+}
+
+TEST_F(DeviceTest, WithoutASoundCardTheGameRunsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto sink = open_sdl_output();
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(sink, nullptr);
+  Mixer::instance().set_sink(sink);
+  write_file("s.wav", tone_wav(500, 600));
+  MediaDevice dev;
+  dev.open("s.wav");
+  dev.play();
+  advance_to(250);
+  EXPECT_EQ(dev.position(), 250);
+  advance_to(900);
+  EXPECT_EQ(dev.position(), 600);
+  EXPECT_EQ(audio_log().back(), (AudioEvent{600, "end", "s.wav"}));
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/errors.h"
+#include "platform/media/audio_log.h"
+#include "platform/media/device.h"
+#include "platform/media/film.h"
+#include "tests/platform/media/media_fixtures.h"
+
+namespace {
+
+using namespace plat::media;
+using namespace media_test;
+using plat::Millis;
+using plat::Pixel;
+using plat::rgb;
+
+const std::vector<Pixel> kColours = {rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), rgb(255, 255, 255)};
+
+bool near(Pixel a, Pixel b, int tol = 16) {
+  return std::abs(plat::red(a) - plat::red(b)) <= tol && std::abs(plat::green(a) - plat::green(b)) <= tol &&
+         std::abs(plat::blue(a) - plat::blue(b)) <= tol;
+}
+
+struct Shown {
+  Millis t;
+  Pixel centre;
+  int w, h;
+};
+
+class FilmTest : public MediaTest {
+ protected:
+  static const Bytes& film() {
+    static const Bytes b = avi(FilmSpec{64, 48, 10, kColours, 1000, 22050});
+    return b;
+  }
+  std::function<void(const plat::Pixmap&)> recorder() {
+    return [this](const plat::Pixmap& p) { shown_.push_back({clock_.now(), p.at(p.width / 2, p.height / 2), p.width, p.height}); };
+  }
+  std::vector<Shown> shown_;
+};
+
+TEST_F(FilmTest, PicturesComeAtTheirTimeAndTheSoundReachesTheMix) {
+  write_file("Video.avi", film());
+  MediaDevice dev;
+  dev.set_frame_sink(recorder());
+  dev.open("video.AVI");
+  EXPECT_EQ(dev.length(), 400);
+  EXPECT_EQ(dev.video_width(), 64);
+  EXPECT_EQ(dev.video_height(), 48);
+  advance_to(1000);
+  dev.play();
+  advance_to(1600, 10);
+  ASSERT_EQ(shown_.size(), kColours.size());
+  for (size_t i = 0; i < kColours.size(); ++i) {
+    EXPECT_EQ(shown_[i].t, 1000 + Millis(i) * 100);
+    EXPECT_TRUE(near(shown_[i].centre, kColours[i])) << std::hex << shown_[i].centre;
+    EXPECT_EQ(shown_[i].w, 64);
+  }
+  EXPECT_EQ(dev.position(), 400);
+  EXPECT_EQ(audio_log().back(), (AudioEvent{1400, "end", "video.AVI"}));
+  // Mono sound on both sides at its own level, and nothing after the end.
+  EXPECT_NEAR(level_at(left(1050, 1350), 1000), 0.5, 0.05);
+  EXPECT_NEAR(level_at(capture_->channel(1, 1050, 1350), 1000), 0.5, 0.05);
+  EXPECT_LT(peak(left(1401, 1600)), 1e-6);
+}
+
+TEST_F(FilmTest, StopSeekAndPlayFromTheMiddle) {
+  write_file("f.avi", film());
+  MediaDevice dev;
+  dev.set_frame_sink(recorder());
+  dev.open("f.avi");
+  dev.play();
+  advance_to(150);
+  dev.stop();
+  const size_t seen = shown_.size();
+  advance_to(600);
+  EXPECT_EQ(shown_.size(), seen);  // a stopped film stands still
+  EXPECT_EQ(dev.position(), 150);
+  dev.seek(250);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_TRUE(near(shown_.back().centre, kColours[2]));  // a seek shows where it went
+  dev.play();
+  advance_to(700);
+  EXPECT_TRUE(near(shown_.back().centre, kColours[3]));
+  EXPECT_NEAR(level_at(left(620, 700), 1000), 0.5, 0.05);
+  dev.rewind();
+  EXPECT_TRUE(near(shown_.back().centre, kColours[0]));
+}
+
+TEST_F(FilmTest, WithoutADisplayTheFilmHasAWindowUntilItCloses) {
+  struct Window : FilmWindow {
+    Window(std::vector<Pixel>& seen, bool& alive) : seen(seen), alive(alive) { alive = true; }
+    ~Window() override { alive = false; }
+    void show_picture(const plat::Pixmap& p) override { seen.push_back(p.at(1, 1)); }
+    std::vector<Pixel>& seen;
+    bool& alive;
+  };
+  std::vector<Pixel> seen;
+  bool alive = false;
+  int made_w = 0, made_h = 0;
+  set_film_window_factory([&](int w, int h, const std::string&) {
+    made_w = w;
+    made_h = h;
+    return std::make_unique<Window>(seen, alive);
+  });
+  write_file("P.avi", film());
+  {
+    MediaDevice dev;
+    dev.open("P.avi", MediaKind::Film);
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(made_w, 64);
+    EXPECT_EQ(made_h, 48);
+    dev.play();
+    advance_to(250);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(near(seen[2], kColours[2]));
+    dev.close();
+    EXPECT_FALSE(alive);
+    dev.open("P.avi");
+    EXPECT_TRUE(alive);
+  }
+  EXPECT_FALSE(alive);  // freeing the device closes it, and its window
+  set_film_window_factory(nullptr);
+}
+
+TEST_F(FilmTest, ATruncatedFilmEndsWhereItsDataEnds) {
+  const Bytes& full = film();
+  bool opened_short = false;
+  for (size_t n = 12; n < full.size(); n += 97) {
+    SCOPED_TRACE(n);
+    write_file("cut.avi", Bytes(full.begin(), full.begin() + n));
+    MediaDevice dev;
+    try {
+      dev.open("cut.avi");
+    } catch (const EMCIDeviceError& e) {
+      EXPECT_EQ(e.Message(), "Die Datei cut.avi ist beschädigt oder unvollständig");
+      continue;
+    }
+    EXPECT_LE(dev.length(), 400);
+    opened_short |= dev.length() < 400;
+    const Millis start = clock_.now();
+    dev.play();
+    advance_to(start + 500, 25);
+    EXPECT_EQ(dev.position(), dev.length());
+    EXPECT_FALSE(dev.playing());
+  }
+  EXPECT_TRUE(opened_short);
+}
+
+TEST_F(FilmTest, GarbageNeverCrashes) {
+  MediaDevice dev;
+  write_file("junk.avi", Bytes(5000, 0x5A));
+  try {
+    dev.open("junk.avi");
+    ADD_FAILURE();
+  } catch (const EMCIDeviceError& e) {
+    EXPECT_EQ(e.Message(), "Das Dateiformat von junk.avi wird nicht unterstützt");
+  }
+  Bytes riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
+  riff.resize(3000, 0x33);
+  write_file("riff.avi", riff);
+  EXPECT_THROW(dev.open("riff.avi"), EMCIDeviceError);
+
+  // A damaged film may claim hours: keep only the loudest sample of the mix.
+  struct PeakSink : AudioSink {
+    void write(int64_t, const float* d, int64_t n) override {
+      for (int64_t i = 0; i < n * kChannels; ++i) loudest = std::max(loudest, std::fabs(d[i]));
+    }
+    float loudest = 0;
+  };
+  auto sink = std::make_shared<PeakSink>();
+  Mixer::instance().set_sink(sink);
+  std::mt19937 rng(11);
+  const Bytes& good = film();
+  dev.set_frame_sink([](const plat::Pixmap&) {});
+  for (int i = 0; i < 150; ++i) {
+    Bytes b = good;
+    for (int k = 0; k < 8; ++k) b[12 + rng() % (b.size() - 12)] = uint8_t(rng());
+    write_file("m.avi", b);
+    try {
+      dev.open("m.avi");
+      dev.play();
+      advance_to(clock_.now() + dev.length() + 10, std::max<Millis>(50, dev.length() / 20));
+      EXPECT_EQ(dev.position(), dev.length());
+    } catch (const EMCIDeviceError&) {
+    }
+  }
+  EXPECT_LE(sink->loudest, 1.0f);
+  EXPECT_GT(sink->loudest, 0.1f);
+}
+
+}  // namespace
