@@ -21,15 +21,15 @@ struct WindowSpec {
   bool in_taskbar = false;
 };
 
-enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Quit };
+enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit };
 
 // Keys the toolkit cares about.
 enum Key { kKeyNone = 0, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32, kKeyF4 = 115 };
 
 struct InputEvent {
   InputType type = InputType::MouseMove;
-  WindowId window = 0;  // for Close, Expose, KeyDown; mouse events use screen x, y
-  int x = 0, y = 0;     // screen pixels
+  WindowId window = 0;  // for Close, Expose, Moved, KeyDown; mouse events use screen x, y
+  int x = 0, y = 0;     // screen pixels (Moved: the client area's new top left)
   int button = 0;       // 0 left, 1 right, 2 middle
   bool double_click = false;
   int key = 0;

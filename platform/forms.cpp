@@ -748,6 +748,19 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
       }
       break;
     }
+    case InputType::Moved: {
+      // The window manager moved a window; hit-testing follows it.
+      auto follow = [&](TForm* f) {
+        if (f && f->id_ == ev.window) {
+          f->screen_x_ = ev.x;
+          f->screen_y_ = ev.y;
+        }
+      };
+      for (TForm* f : stack_) follow(f);
+      for (TForm* f : modal_) follow(f);
+      follow(menu_window_);
+      break;
+    }
     case InputType::Quit:
       if (MainForm) MainForm->Close();
       break;
