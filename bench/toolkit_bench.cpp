@@ -1,0 +1,113 @@
+// Launch-to-present time and idle CPU of a window with a 10 ms timer, for the
+// toolkit ("toolkit") and for a bare SDL window and loop ("bare") as the floor.
+// Prints: present_ms=<ms since PRALO_BENCH_T0> cpu_percent=<% of one core>.
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/forms.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+double RealtimeMs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+
+double CpuSeconds() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double LaunchMs() {
+  const char* t0 = std::getenv("PRALO_BENCH_T0");
+  return t0 ? RealtimeMs() - std::atof(t0) : -1;
+}
+
+int Bare(double idle_s) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                                   SDL_WINDOW_BORDERLESS);
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 90, 40));
+  SDL_UpdateWindowSurface(w);
+  double present = LaunchMs();
+  double cpu0 = CpuSeconds();
+  auto start = std::chrono::steady_clock::now();
+  auto next = start + std::chrono::milliseconds(10);
+  long ticks = 0;
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    if (now - start > std::chrono::duration<double>(idle_s)) break;
+    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count());
+    if (left > 0) SDL_WaitEventTimeout(nullptr, left);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    if (std::chrono::steady_clock::now() >= next) {
+      ++ticks;
+      next += std::chrono::milliseconds(10);
+    }
+  }
+  double cpu = (CpuSeconds() - cpu0) / idle_s * 100.0;
+  std::printf("present_ms=%.2f cpu_percent=%.3f ticks=%ld\n", present, cpu, ticks);
+  SDL_DestroyWindow(w);
+  SDL_Quit();
+  return 0;
+}
+
+class TBenchForm : public TForm {
+ public:
+  explicit TBenchForm(TComponent* owner) : TForm(owner) { FromDefinition = false; }
+};
+
+int Toolkit(double idle_s) {
+  auto backend = plat::sdl::create_backend();
+  if (!backend) return 2;
+  plat::set_backend(backend.get());
+  InitToolkit("bench");
+  auto* f = new TBenchForm(Application);
+  Application->MainForm = f;
+  f->BorderStyle = bsNone;
+  f->Position = poScreenCenter;
+  f->SetBounds(0, 0, 640, 480);
+  f->SetColor(TColor(0x285A28));
+  double present = -1, cpu0 = 0;
+  long ticks = 0;
+  auto* t = new TTimer(f);
+  t->SetInterval(10);
+  auto start = std::chrono::steady_clock::now();
+  t->OnTimer.Set([&](TObject*) {
+    ++ticks;
+    if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(idle_s)) Application->Terminate();
+  });
+  f->OnShow.Set([&](TObject*) {});
+  Application->ShowMainForm();
+  present = LaunchMs();
+  cpu0 = CpuSeconds();
+  start = std::chrono::steady_clock::now();
+  while (!Application->Terminated()) Application->HandleMessage();
+  double cpu = (CpuSeconds() - cpu0) / idle_s * 100.0;
+  std::printf("present_ms=%.2f cpu_percent=%.3f ticks=%ld\n", present, cpu, ticks);
+  DoneToolkit();
+  plat::set_backend(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "toolkit";
+  double idle = argc > 2 ? std::atof(argv[2]) : 5.0;
+  return mode == "bare" ? Bare(idle) : Toolkit(idle);
+}
