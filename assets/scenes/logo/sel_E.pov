@@ -1,0 +1,3 @@
+// The selector picture of the note E.
+#declare Letter = "E";
+#include "selector.inc"

@@ -1,0 +1,3 @@
+// The selector picture of the note F.
+#declare Letter = "F";
+#include "selector.inc"

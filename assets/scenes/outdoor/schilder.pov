@@ -1,0 +1,3 @@
+// Two signposts: to the hut at the left, to the tower at the right.
+#include "outdoor.inc"
+View(SchilderCamL, SchilderAt, 60)

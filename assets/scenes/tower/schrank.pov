@@ -1,0 +1,3 @@
+// The cupboard; a note piece lies on the floor before it.
+#include "tower.inc"
+View(SchrankL, SchrankAt, 60)
