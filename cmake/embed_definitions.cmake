@@ -1,6 +1,7 @@
 # Writes a C++ file that carries every window definition (*.form) and
 # registers each under the class its first object names.
-# In: OUT, FILES (a ;-list).
+# In: OUT, FILES (separated by |).
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "// Generated from the window definitions; do not edit.\n#include \"platform/streaming.h\"\n\nnamespace {\n")
 set(regs "")
 set(i 0)

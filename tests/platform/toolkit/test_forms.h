@@ -54,12 +54,12 @@ inline TTestForm* MakeForm(const std::string& cls, const std::string& definition
                            std::map<std::string, HandlerRef> handlers = {}) {
   auto* f = new TTestForm(Application, cls);
   f->handlers = std::move(handlers);
-  if (log) {
-    for (const char* ev : {"FormShow", "FormActivate", "FormDeactivate", "FormCreate"}) {
-      std::string e = ev;
-      if (f->handlers.count(e)) continue;
-      f->handlers[e] = Notify([log, f, e](TObject*) { (*log)(f->Name + "." + e.substr(4)); });
-    }
+  for (const char* ev : {"FormShow", "FormActivate", "FormDeactivate", "FormCreate"}) {
+    std::string e = ev;
+    if (f->handlers.count(e)) continue;
+    f->handlers[e] = Notify([log, f, e](TObject*) {
+      if (log) (*log)(f->Name + "." + e.substr(4));
+    });
   }
   if (!Application->MainForm) Application->MainForm = f;
   TReader(definition, cls).ReadRootComponent(f);
