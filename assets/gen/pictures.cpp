@@ -249,7 +249,7 @@ constexpr double kStaffTop = 30, kLine = 7;
 double step_y(int diatonic_from_e4) { return kStaffTop + 4 * kLine - diatonic_from_e4 * kLine / 2; }
 
 void treble_clef(cairo_t* cr, double x) {
-  const double g = step_y(1);  // the clef curls round the G line
+  const double g = step_y(2);  // the clef curls round the G line
   cairo_set_line_width(cr, 1.6);
   cairo_move_to(cr, x + 3, g + 22);
   cairo_curve_to(cr, x - 1, g + 22, x - 1, g + 17, x + 3, g + 17);
@@ -276,11 +276,11 @@ void note_head(cairo_t* cr, double x, double y) {
 
 struct MelodyNote {
   const char* letter;
-  int step;  // diatonic steps above E4
+  int step;  // diatonic steps above E4 (the bottom line)
   double x;
 };
 // H4 D4 A4 C4: one note on each piece.
-constexpr MelodyNote kMelody[] = {{"H", 3, 47}, {"D", -1, 108}, {"A", 2, 186}, {"C", -2, 264}};
+constexpr MelodyNote kMelody[] = {{"H", 4, 47}, {"D", -1, 108}, {"A", 3, 186}, {"C", -2, 264}};
 
 void draw_ink(cairo_t* cr) {
   const double ink_r = 34, ink_g = 38, ink_b = 78;
@@ -305,7 +305,7 @@ void draw_ink(cairo_t* cr) {
     }
     note_head(cr, n.x, y);
     cairo_set_line_width(cr, 1.2);
-    if (n.step >= 3) {  // stem down from the middle line up
+    if (n.step >= 4) {  // stem down from the middle line up
       cairo_move_to(cr, n.x - 4.1, y + 1);
       cairo_line_to(cr, n.x - 4.1, y + 23);
     } else {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -327,6 +328,52 @@ TEST(GeneratedNote, PaperIsNeverThePureWhiteThatIsKeyedOut) {
   for (int y = 15; y < 85; ++y)
     for (int x = 15; x < 285; ++x) ASSERT_NE(whole.at(x, y), kWhite) << x << "," << y;
   EXPECT_EQ(whole.at(0, 0), kWhite);
+}
+
+// Reads the melody off the whole note as a player would: the staff lines,
+// then the head of the note in each piece's part, as a step from the bottom
+// line (E4), named with its German letter and numbered 1 (C) to 7 (H).
+TEST(GeneratedNote, WholeNoteShowsTheLockMelodyOnTheStaff) {
+  const plat::Pixmap whole = plat::decode_bmp(resource("ZETTEL_GESAMT")).image;
+  auto ink_in_row = [&](int y, int from, int to, int darker_than = 250) {
+    int n = 0;
+    for (int x = from; x < to; ++x) {
+      const plat::Pixel p = whole.at(x, y);
+      n += plat::red(p) + plat::green(p) + plat::blue(p) < darker_than;
+    }
+    return n;
+  };
+  // Thin staff lines are drawn softer than the heads.
+  std::vector<int> lines;
+  for (int y = 0; y < 100; ++y)
+    if (ink_in_row(y, 20, 280, 450) > 230 && (lines.empty() || y > lines.back() + 1)) lines.push_back(y);
+  ASSERT_EQ(lines.size(), 5u) << "five staff lines";
+  const double space = (lines[4] - lines[0]) / 4.0;
+  auto on_line = [&](int y) { return std::find(lines.begin(), lines.end(), y) != lines.end(); };
+  // Each note's own stretch of the note, in the picture's x (window x - 8);
+  // the first leaves out the clef.
+  const int ranges[4][2] = {{28, 56}, {71, 136}, {144, 200}, {227, 285}};
+  std::string numbers, read;
+  const char* letters = "CDEFGAH";
+  for (const auto& r : ranges) {
+    // Head rows: wider than a stem, off the staff lines (ledger lines are
+    // only as wide as the head, so they count as head rows).
+    double sum = 0;
+    int rows = 0;
+    for (int y = int(lines[0] - space); y <= int(lines[4] + 1.5 * space); ++y) {
+      if (on_line(y) || y < 0 || y >= 100) continue;
+      if (ink_in_row(y, r[0], r[1]) >= 5) sum += y, ++rows;
+    }
+    ASSERT_GT(rows, 2);
+    const double centre = sum / rows;
+    const int step = int(std::lround((lines[4] - centre) / (space / 2)));  // 0 = E4
+    const int from_c4 = step + 2;                                          // 0 = C4
+    ASSERT_GE(from_c4, 0);
+    ASSERT_LT(from_c4, 7);
+    numbers += char('1' + from_c4);
+    read += letters[from_c4];
+  }
+  EXPECT_EQ(numbers, "7261") << read;  // H, D, A, C: the gate's solution
 }
 
 // ---- The build's files are what the generators make, every time.
