@@ -1,0 +1,14 @@
+#pragma once
+// The invisible click area laid over a room's picture.
+#include "platform/controls.h"
+
+class THotspot : public TControl {
+ public:
+  explicit THotspot(TComponent* owner);
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+};
+
+// Makes THotspot known to window definitions (a static library may drop the
+// unit's own registration when nothing else refers to it).
+void RegisterHotSpot();
