@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Renders every baked picture whose scene files changed since it was baked,
-# converts it to the game's BMP, and rewrites the manifest.
-# usage: art.sh SOURCE_DIR BUILD_DIR ART_TOOL [OUTPUT...]
+# Renders every baked picture and film whose scene files changed since it was
+# baked, converts it to the game's format, and rewrites the manifest.
+# usage: art.sh SOURCE_DIR BUILD_DIR ART_TOOL SOUNDTRACK_TOOL [OUTPUT...]
 set -euo pipefail
-src=$1 build=$2 tool=$3
-shift 3
+src=$1 build=$2 tool=$3 soundtool=$4
+shift 4
 only=("$@")
 scenes=$src/assets/scenes
 baked=$src/assets/baked
@@ -20,7 +20,7 @@ deps_of() {
   echo "$f"
   for inc in $(sed -n 's/^[[:space:]]*#include[[:space:]]*"\([^"]*\)".*/\1/p' "$src/$f"); do
     if [ -f "$scenes/common/$inc" ]; then deps_of "assets/scenes/common/$inc"
-    elif [ -f "$(dirname "$src/$f")/$inc" ]; then deps_of "$(dirname "$f")/$inc"
+    elif [ -f "$(dirname "$src/$f")/$inc" ]; then deps_of "$(realpath -m --relative-to="$src" "$(dirname "$src/$f")/$inc")"
     fi
   done
 }
@@ -34,16 +34,51 @@ manifest_line() {  # output, files...
   echo "$line"
 }
 
+povray_run() {  # scene, output, width, height, extra options...
+  local scene=$1 out=$2 w=$3 h=$4
+  shift 4
+  ( cd "$(dirname "$scenes/$scene")" &&
+    nice -n 15 povray -V -D +WT2 +I"$(basename "$scene")" +O"$out" +W"$w" +H"$h" \
+      "${quality[@]}" +L"$scenes/common" "$@" 2>"$cache/povray.log" ) || { cat "$cache/povray.log"; exit 1; }
+}
+
+# Films: frames by POV-Ray's animation clock, then FFmpeg (MJPEG, PCM sound).
+film() {  # output, width, height, scene, fps, frames, seconds of sound (0: none)
+  local out=$1 w=$2 h=$3 scene=$4 fps=$5 frames=$6 sound=$7 key=$8
+  local dir=$cache/film-$key
+  if [ ! -f "$dir/done" ]; then
+    echo "render $scene ($frames frames)"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    povray_run "$scene" "$dir/f.png" "$w" "$h" +FN +KFI1 +KFF"$frames" +L"$(dirname "$scenes/$scene")"
+    touch "$dir/done"
+  fi
+  local audio=()
+  if [ "$sound" != 0 ]; then
+    "$soundtool" "$dir/sound.wav" "$sound"
+    audio=(-i "$dir/sound.wav" -c:a pcm_s16le -shortest)
+  fi
+  echo "encode $out"
+  ffmpeg -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" "${audio[@]}" \
+    -c:v mjpeg -q:v 3 -pix_fmt yuvj420p "$baked/$out"
+}
+
 new=$(mktemp)
 trap 'rm -f "$new"' EXIT
-while read -r out depth w h scene key; do
+while read -r out depth w h scene a b c; do
   case "$out" in ''|'#'*) continue ;; esac
   if [ ! -f "$scenes/$scene" ]; then
     echo "art: no scene $scene for $out" >&2
     continue
   fi
   mapfile -t deps < <(deps_of "assets/scenes/$scene")
-  line=$(manifest_line "$out" "${deps[@]}" assets/art/bake.cpp)
+  if [ "$depth" = film ]; then
+    tooling=()
+    [ "$c" != 0 ] && tooling=(assets/art/soundtrack.cpp)
+  else
+    tooling=(assets/art/bake.cpp)
+  fi
+  line=$(manifest_line "$out" "${deps[@]}" "${tooling[@]}")
   wanted=1
   if [ ${#only[@]} -gt 0 ]; then
     wanted=0
@@ -54,19 +89,20 @@ while read -r out depth w h scene key; do
     echo "${old:-$line}" >>"$new"
     continue
   fi
+  # renders are shared by outputs made from the same scene at the same size
   key_hash=$(echo "$line ${quality[*]} $w $h" | sed 's/^[^ ]* //' | md5sum | cut -c1-16)
-  ppm=$cache/$(echo "$scene" | tr / _)-$key_hash.ppm
-  if [ ! -f "$ppm" ]; then
-    echo "render $scene ($w x $h)"
-    ( cd "$(dirname "$scenes/$scene")" &&
-      nice -n 15 povray -V -D +WT2 +I"$(basename "$scene")" +O"$cache/partial-$key_hash.ppm" +FP8 +W"$w" +H"$h" \
-        "${quality[@]}" +L"$scenes/common" 2>"$ppm.log" ) || { cat "$ppm.log"; exit 1; }
-    mv "$cache/partial-$key_hash.ppm" "$ppm"
+  if [ "$depth" = film ]; then
+    film "$out" "$w" "$h" "$scene" "$a" "$b" "$c" "$key_hash"
+  else
+    ppm=$cache/$(echo "$scene" | tr / _)-$key_hash.ppm
+    if [ ! -f "$ppm" ]; then
+      echo "render $scene ($w x $h)"
+      povray_run "$scene" "$cache/partial-$key_hash.ppm" "$w" "$h" +FP8
+      mv "$cache/partial-$key_hash.ppm" "$ppm"
+    fi
+    echo "bake $out"
+    "$tool" bake "$ppm" "$baked/$out" "$depth" $a
   fi
-  echo "bake $out"
-  "$tool" bake "$ppm" "$baked/$out" "$depth" $key
   echo "$line" >>"$new"
 done <"$src/assets/art/outputs.txt"
-# Films keep their own lines (film.sh writes them).
-grep -E '^data/[^ ]*\.avi ' "$manifest" >>"$new" || true
 sort -u "$new" >"$manifest"

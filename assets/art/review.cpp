@@ -2,6 +2,7 @@
 // after where they lead, so a glance shows whether each lies on its thing.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,18 @@ struct Room {
   std::vector<Area> areas;
 };
 
+// Pictures that are no rooms, shown together on one sheet at twice their size.
+std::vector<std::string> read_small(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> files;
+  std::string line, first, file;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    if (ls >> first >> file && first == "small") files.push_back(file);
+  }
+  return files;
+}
+
 std::vector<Room> read_areas(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -90,6 +103,7 @@ std::vector<Room> read_areas(const std::string& path) {
     std::istringstream ls(line);
     std::string first;
     ls >> first;
+    if (first == "small") continue;
     if (first == "room") {
       Room r;
       ls >> r.picture >> r.dx >> r.dy;
@@ -168,6 +182,43 @@ int review(int argc, char** argv) {
       throw std::runtime_error("cannot write " + png);
     }
     cairo_surface_destroy(s);
+    std::printf("%s\n", png.c_str());
+  }
+
+  std::vector<Image> small;
+  int sheet_w = 8, sheet_h = 0;
+  for (const std::string& f : read_small(argv[4])) {
+    small.push_back(read_bmp(dir + "/" + f + ".bmp"));
+    sheet_w += small.back().w * 2 + 8;
+    sheet_h = std::max(sheet_h, small.back().h * 2 + 34);
+  }
+  if (!small.empty()) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet_w, sheet_h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 12);
+    int x = 8;
+    const auto names = read_small(argv[4]);
+    for (size_t i = 0; i < small.size(); ++i) {
+      cairo_surface_t* pic = surface_of(small[i]);
+      cairo_save(cr);
+      cairo_translate(cr, x, 8);
+      cairo_scale(cr, 2, 2);
+      cairo_set_source_surface(cr, pic, 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(pic);
+      label(cr, x, small[i].h * 2 + 12, names[i].substr(names[i].find('/') + 1));
+      x += small[i].w * 2 + 8;
+    }
+    cairo_destroy(cr);
+    const std::string png = out + "/review_small_pictures.png";
+    const bool ok = cairo_surface_write_to_png(s, png.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    if (!ok) throw std::runtime_error("cannot write " + png);
     std::printf("%s\n", png.c_str());
   }
   return 0;
