@@ -15,18 +15,11 @@
 namespace plat::media {
 namespace {
 
-FilmWindowFactory& film_window_factory() {
-  static FilmWindowFactory f;
-  return f;
-}
-
 bool riff_of(const std::vector<uint8_t>& b, const char* form) {
   return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, form, 4) == 0;
 }
 
 }  // namespace
-
-void set_film_window_factory(FilmWindowFactory factory) { film_window_factory() = std::move(factory); }
 
 struct MediaDevice::Medium {
   virtual ~Medium() = default;
@@ -150,8 +143,6 @@ void MediaDevice::open(const std::string& file, MediaKind kind) {
   pos_ = 0;
   shown_ = -1;
   log_audio(clock().now(), "open", file_);
-  if (Film* f = medium_->film(); f && f->width() > 0 && !sink_ && film_window_factory())
-    window_ = film_window_factory()(f->width(), f->height(), file_);
 }
 
 void MediaDevice::close() {
@@ -160,7 +151,6 @@ void MediaDevice::close() {
   settle(now);
   medium_->halt();
   medium_.reset();
-  window_.reset();
   playing_ = false;
   pos_ = 0;
   log_audio(now, "close", file_);
@@ -241,7 +231,6 @@ void MediaDevice::settle(Millis now) {
 
 void MediaDevice::set_frame_sink(std::function<void(const Pixmap&)> sink) {
   sink_ = std::move(sink);
-  if (sink_) window_.reset();
   shown_ = -1;
 }
 
@@ -254,17 +243,13 @@ int MediaDevice::video_height() const { return has_video() ? medium_->film()->he
 
 void MediaDevice::show_picture(Millis pos, bool force) {
   Film* f = medium_ ? medium_->film() : nullptr;
-  if (!f || f->width() <= 0 || (!sink_ && !window_)) return;
+  if (!f || f->width() <= 0 || !sink_) return;
   const int index = f->picture_index(pos);
   if (index == shown_ && !force) return;
   const Pixmap* p = f->picture_at(pos);
   if (!p) return;
   shown_ = index;
-  if (sink_) {
-    sink_(*p);
-  } else {
-    window_->show_picture(*p);
-  }
+  sink_(*p);
 }
 
 void MediaDevice::pump(Millis now) {

@@ -12,17 +12,6 @@ namespace plat::media {
 
 enum class MediaKind { Auto, Wave, Midi, Film };
 
-// A window of the film's own, for a film that has no display.
-class FilmWindow {
- public:
-  virtual ~FilmWindow() = default;
-  virtual void show_picture(const Pixmap& picture) = 0;
-};
-using FilmWindowFactory = std::function<std::unique_ptr<FilmWindow>(int width, int height, const std::string& file)>;
-// The toolkit installs how such a window is made; without one the pictures
-// of a film without display go nowhere.
-void set_film_window_factory(FilmWindowFactory factory);
-
 class MediaDevice : public Pump {
  public:
   MediaDevice();
@@ -49,8 +38,8 @@ class MediaDevice : public Pump {
   Millis position() const;
   bool playing() const;
 
-  // Films: where the pictures go. A film opened without a sink shows them in
-  // a window of its own, which goes when the device closes.
+  // Films: where the pictures go (the display, or a window of the film's own
+  // that the toolkit makes); each is delivered once, when it is due.
   void set_frame_sink(std::function<void(const Pixmap&)> sink);
   bool has_video() const;
   int video_width() const;
@@ -71,7 +60,6 @@ class MediaDevice : public Pump {
   Millis since_clock_ = 0, since_pos_ = 0, pos_ = 0;
   int shown_ = -1;  // the film picture last delivered
   std::function<void(const Pixmap&)> sink_;
-  std::unique_ptr<FilmWindow> window_;
 };
 
 }  // namespace plat::media

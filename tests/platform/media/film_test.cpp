@@ -90,42 +90,6 @@ TEST_F(FilmTest, StopSeekAndPlayFromTheMiddle) {
   EXPECT_TRUE(near(shown_.back().centre, kColours[0]));
 }
 
-TEST_F(FilmTest, WithoutADisplayTheFilmHasAWindowUntilItCloses) {
-  struct Window : FilmWindow {
-    Window(std::vector<Pixel>& seen, bool& alive) : seen(seen), alive(alive) { alive = true; }
-    ~Window() override { alive = false; }
-    void show_picture(const plat::Pixmap& p) override { seen.push_back(p.at(1, 1)); }
-    std::vector<Pixel>& seen;
-    bool& alive;
-  };
-  std::vector<Pixel> seen;
-  bool alive = false;
-  int made_w = 0, made_h = 0;
-  set_film_window_factory([&](int w, int h, const std::string&) {
-    made_w = w;
-    made_h = h;
-    return std::make_unique<Window>(seen, alive);
-  });
-  write_file("P.avi", film());
-  {
-    MediaDevice dev;
-    dev.open("P.avi", MediaKind::Film);
-    EXPECT_TRUE(alive);
-    EXPECT_EQ(made_w, 64);
-    EXPECT_EQ(made_h, 48);
-    dev.play();
-    advance_to(250);
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_TRUE(near(seen[2], kColours[2]));
-    dev.close();
-    EXPECT_FALSE(alive);
-    dev.open("P.avi");
-    EXPECT_TRUE(alive);
-  }
-  EXPECT_FALSE(alive);  // freeing the device closes it, and its window
-  set_film_window_factory(nullptr);
-}
-
 TEST_F(FilmTest, ATruncatedFilmEndsWhereItsDataEnds) {
   const Bytes& full = film();
   bool opened_short = false;

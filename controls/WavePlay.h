@@ -1,0 +1,38 @@
+#pragma once
+// A WAV sound held wholly in memory and played on the process's one
+// simple-sound channel.
+#include <string>
+
+#include "platform/classes.h"
+
+class TWavePlayer : public TComponent {
+ public:
+  explicit TWavePlayer(TComponent* owner);
+  ~TWavePlayer() override;
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  TMemoryStream* Sound() const { return sound_; }
+  bool Active() const { return active_; }
+  void SetActive(bool v);  // true plays, false stops
+  bool Loop = false;
+  bool StopOthers = false;
+  bool WaitToStop = false;
+
+  void Clear();
+  void LoadFromFile(const std::string& file_name);
+  void Play();
+  void Stop();
+  // The flag set Play passes to the channel.
+  unsigned Flags() const;
+
+  void DefineProperties(TFiler& filer) override;
+
+ private:
+  TMemoryStream* sound_;
+  bool active_ = false;
+  std::string file_name_;  // names the sound in the audio log only
+};
+
+// Makes TWavePlayer known to window definitions.
+void RegisterWavePlay();
