@@ -1,6 +1,7 @@
 #include "platform/classes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/datafile.h"
@@ -22,11 +23,20 @@ const ClassInfo* FindClassInfo(const std::string& name) {
   return it == registry().end() ? nullptr : it->second;
 }
 
+namespace {
+// Property names ignore case, so a class may redeclare Height as height.
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+}  // namespace
+
 const PropInfo* ClassInfo::FindProp(const std::string& prop) const {
   // A class may redeclare an inherited property; the nearest one wins.
   for (const ClassInfo* c = this; c; c = c->parent) {
     for (const PropInfo& p : c->props) {
-      if (p.name == prop) return &p;
+      if (SameName(p.name, prop)) return &p;
     }
   }
   return nullptr;
@@ -46,7 +56,7 @@ std::vector<const PropInfo*> ClassInfo::AllProps() const {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     for (const PropInfo& p : (*it)->props) {
       // A redeclared property keeps its first place but the nearest definition.
-      auto same = std::find_if(out.begin(), out.end(), [&](const PropInfo* q) { return q->name == p.name; });
+      auto same = std::find_if(out.begin(), out.end(), [&](const PropInfo* q) { return SameName(q->name, p.name); });
       if (same != out.end()) {
         *same = &p;
       } else {

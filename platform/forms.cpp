@@ -236,8 +236,9 @@ void TForm::Release() {
 const Pixmap& TForm::Image() {
   if (dirty_ || image_.width != width_ || image_.height != height_) {
     image_ = Pixmap(width_, height_);
-    PaintTo(image_, 0, 0, image_.bounds());
+    // Cleared first: a control that resizes itself while painting asks again.
     dirty_ = false;
+    PaintTo(image_, 0, 0, image_.bounds());
   }
   return image_;
 }
