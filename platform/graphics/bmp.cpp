@@ -19,13 +19,19 @@ bool valid_mask(uint32_t m) {
   return (run & (run + 1)) == 0;
 }
 
-// A channel of any width scaled to 0..255, rounded.
-int channel(uint32_t value, uint32_t mask) {
-  if (mask == 0) return 0;
-  const uint64_t max = (uint64_t(1) << std::popcount(mask)) - 1;
-  const uint64_t v = (value & mask) >> std::countr_zero(mask);
-  return int((v * 255 + max / 2) / max);
-}
+// A bit field of any width scaled to 0..255, rounded to the nearest step.
+struct Field {
+  uint32_t mask = 0;
+  int shift = 0;
+  uint64_t max = 0;
+  explicit Field(uint32_t m) : mask(m) {
+    if (m) shift = std::countr_zero(m), max = (uint64_t(1) << std::popcount(m)) - 1;
+  }
+  int operator()(uint32_t value) const {
+    if (!mask) return 0;
+    return int((uint64_t((value & mask) >> shift) * 255 + max / 2) / max);
+  }
+};
 
 struct Lut {
   std::array<Pixel, 256> colour{};  // short tables read as black past their end
@@ -40,9 +46,10 @@ Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
   if (bits.size() < row * size_t(h.height - 1) + used) invalid();
   Pixmap img(h.width, h.height);
   const Lut lut(h.palette);
-  for (int r = 0; r < h.height; ++r) {
-    const uint8_t* p = bits.data() + row * size_t(r);
-    const int y = h.top_down ? r : h.height - 1 - r;
+  const Field r(h.masks[0]), g(h.masks[1]), b(h.masks[2]);
+  for (int n = 0; n < h.height; ++n) {
+    const uint8_t* p = bits.data() + row * size_t(n);
+    const int y = h.top_down ? n : h.height - 1 - n;
     Pixel* out = &img.pixels[size_t(y) * size_t(h.width)];
     for (int x = 0; x < h.width; ++x) {
       switch (h.bpp) {
@@ -51,7 +58,7 @@ Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
         case 8: out[x] = lut.colour[p[x]]; break;
         case 16: {
           const uint32_t v = uint32_t(p[2 * x]) | uint32_t(p[2 * x + 1]) << 8;
-          out[x] = rgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
+          out[x] = rgb(r(v), g(v), b(v));
           break;
         }
         case 24: out[x] = rgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]); break;
@@ -59,7 +66,7 @@ Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
           const uint8_t* q = p + 4 * size_t(x);
           const uint32_t v = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 |
                              uint32_t(q[3]) << 24;
-          out[x] = rgb(channel(v, h.masks[0]), channel(v, h.masks[1]), channel(v, h.masks[2]));
+          out[x] = rgb(r(v), g(v), b(v));
           break;
         }
       }
