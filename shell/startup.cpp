@@ -1,2 +1,132 @@
-// Start-up and the window registry.
-namespace pralo {}
+#include "shell/startup.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/forms.h"
+#include "puzzles/Game1u3.h"
+#include "puzzles/Game1u4.h"
+#include "puzzles/zettelu.h"
+#include "rooms/Fliegeru.h"
+#include "rooms/Game1t1.h"
+#include "rooms/Game1t2.h"
+#include "rooms/Game1u1.h"
+#include "rooms/Game1u2.h"
+#include "rooms/Game1u5.h"
+#include "rooms/Game1u6.h"
+#include "rooms/Game1u8.h"
+#include "rooms/Game1u9.h"
+#include "rooms/Game1uk.h"
+#include "rooms/hut_ou.h"
+#include "rooms/hut_uu.h"
+#include "rooms/hutu.h"
+#include "rooms/regalu.h"
+#include "rooms/schaleu.h"
+#include "rooms/schilderu.h"
+#include "rooms/schranku.h"
+#include "rooms/sesselu.h"
+#include "rooms/sofau.h"
+#include "rooms/tischu.h"
+#include "rooms/treesu.h"
+#include "rooms/turmoben.h"
+#include "shell/LoadU.h"
+#include "shell/Splash.h"
+
+namespace {
+
+std::string g_module;
+
+// Every registry reference, in creation order. One list serves creation,
+// lookup and clearing, so the three can never disagree.
+template <class Fn>
+void ForEachReference(Fn&& fn) {
+  fn("Bei_Brunnen_und_Tor", Bei_Brunnen_und_Tor);
+  fn("Brunnen", Brunnen);
+  fn("Tor", Tor);
+  fn("down1", down1);
+  fn("down2", down2);
+  fn("down3", down3);
+  fn("underroom", underroom);
+  fn("underroom_up", underroom_up);
+  fn("Turm1", Turm1);
+  fn("Turm2", Turm2);
+  fn("UnderroomKugel", UnderroomKugel);
+  fn("Trees", Trees);
+  fn("zettel", zettel);
+  fn("Turm_oben", Turm_oben);
+  fn("sofa", sofa);
+  fn("tisch", tisch);
+  fn("schale", schale);
+  fn("sessel", sessel);
+  fn("schrank", schrank);
+  fn("regal", regal);
+  fn("schilder", schilder);
+  fn("hut", hut);
+  fn("hut_u", hut_u);
+  fn("hut_o", hut_o);
+  fn("Flieger", Flieger);
+  fn("loading", loading);
+}
+
+std::string ModuleName(const std::string& program_path) {
+  size_t slash = program_path.find_last_of("/\\");
+  return slash == std::string::npos ? program_path : program_path.substr(slash + 1);
+}
+
+// The run-time's last word on an error that escaped start-up.
+void FatalReport(const char* class_name, const std::string& message) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%016llX",
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&BuildGame)));
+  ShowMessageBox("Anwendungsfehler", std::string("Exception ") + class_name + " in Modul " + g_module + " bei " +
+                                         address + ".\n" + message);
+}
+
+}  // namespace
+
+bool BuildGame(const std::string& program_path) {
+  InitToolkit(program_path);
+  g_module = ModuleName(program_path);
+  RegisterHotSpot();
+  RegisterGameDefinitions();
+  SplashStep(program_path);
+  Application->Title = "PRALO";
+  try {
+    ForEachReference([](const char*, auto*& ref) { Application->CreateForm(ref); });
+  } catch (const Exception& e) {
+    FatalReport(e.ClassName(), e.Message());
+    return false;
+  } catch (const std::exception& e) {
+    FatalReport("Exception", e.what());
+    return false;
+  }
+  return true;
+}
+
+bool StartGame(const std::string& program_path) {
+  if (!BuildGame(program_path)) return false;
+  Application->ShowMainForm();
+  return true;
+}
+
+void EndGame() {
+  // The application owns every window; freeing it stops their sounds and closes their devices.
+  DoneToolkit();
+  ForEachReference([](const char*, auto*& ref) { ref = nullptr; });
+}
+
+int RunGame(const std::string& program_path) {
+  if (!BuildGame(program_path)) {
+    EndGame();
+    return 1;
+  }
+  Application->Run();
+  EndGame();
+  return 0;
+}
+
+std::vector<std::pair<std::string, TForm*>> RegisteredWindows() {
+  std::vector<std::pair<std::string, TForm*>> out;
+  ForEachReference([&](const char* name, auto* ref) { out.emplace_back(name, ref); });
+  return out;
+}

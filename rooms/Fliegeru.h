@@ -1,0 +1,17 @@
+#pragma once
+// An open field with a green sphere on a post.
+#include "controls/HotSpot.h"
+#include "platform/forms.h"
+
+class TFlieger : public TForm {
+  PRALO_FORM_DECLARE(TFlieger)
+ public:
+  TImage* Image1 = nullptr;
+  THotspot* KugelHotspot = nullptr;
+  THotspot* Hotspot1 = nullptr;
+  TPanel* screan = nullptr;
+  TTimer* ScreanCloserT = nullptr;
+  void Hotspot1Click(TObject* Sender);
+};
+
+extern TFlieger* Flieger;

@@ -1,0 +1,19 @@
+#include "rooms/hut_ou.h"
+
+PRALO_FORM_INFO(Thut_o)
+Thut_o* hut_o = nullptr;
+
+HandlerRef Thut_o::FindHandler(const std::string& n) const {
+  auto* self = const_cast<Thut_o*>(this);
+  PRALO_HANDLER(Hotspot1Click)
+  return {};
+}
+
+void Thut_o::BindField(const std::string& n, TComponent* c) {
+  auto* self = this;
+  PRALO_FIELD(Image1)
+  PRALO_FIELD(Hotspot1)
+  PRALO_FIELD(Hotspot2)
+}
+
+void Thut_o::Hotspot1Click(TObject*) { Close(); }

@@ -1,0 +1,15 @@
+#pragma once
+// Looking up into the hut, a note piece at the top.
+#include "controls/HotSpot.h"
+#include "platform/forms.h"
+
+class Thut_o : public TForm {
+  PRALO_FORM_DECLARE(Thut_o)
+ public:
+  TImage* Image1 = nullptr;
+  THotspot* Hotspot1 = nullptr;
+  THotspot* Hotspot2 = nullptr;
+  void Hotspot1Click(TObject* Sender);
+};
+
+extern Thut_o* hut_o;

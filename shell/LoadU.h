@@ -1,0 +1,12 @@
+#pragma once
+// The loading window: built with the others, never meant to be seen.
+#include "platform/forms.h"
+
+class Tloading : public TForm {
+  PRALO_FORM_DECLARE(Tloading)
+ public:
+  TImage* Image1 = nullptr;
+  void FormShow(TObject* Sender);
+};
+
+extern Tloading* loading;
