@@ -253,29 +253,45 @@ void write_file(const std::string& name, const Bytes& bytes) {
   std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-void MediaTest::SetUp() {
-  old_ = std::filesystem::current_path();
-  dir_ = std::filesystem::temp_directory_path() /
+ScratchDir::ScratchDir() : old_(std::filesystem::current_path()) {
+  path = std::filesystem::temp_directory_path() /
          ("pralo_media_" + std::to_string(::getpid()) + "_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::create_directories(dir_);
-  std::filesystem::current_path(dir_);
-  clock_.set(0);
-  plat::set_clock(&clock_);
-  snd_play_sound(nullptr, SND_MEMORY);
-  Mixer::instance().reset();
-  capture_ = std::make_shared<CaptureSink>();
-  Mixer::instance().set_sink(capture_);
-  clear_audio_log();
+  std::filesystem::create_directories(path);
+  std::filesystem::current_path(path);
 }
 
-void MediaTest::TearDown() {
+ScratchDir::~ScratchDir() {
+  std::filesystem::current_path(old_);
+  std::filesystem::remove_all(path);
+}
+
+std::shared_ptr<CaptureSink> fresh_sound() {
+  snd_play_sound(nullptr, SND_MEMORY);
+  Mixer::instance().reset();
+  auto capture = std::make_shared<CaptureSink>();
+  Mixer::instance().set_sink(capture);
+  clear_audio_log();
+  return capture;
+}
+
+void end_sound() {
   snd_play_sound(nullptr, SND_MEMORY);
   Mixer::instance().reset();
   Mixer::instance().set_sink(nullptr);
+}
+
+void MediaTest::SetUp() {
+  dir_ = std::make_unique<ScratchDir>();
+  clock_.set(0);
+  plat::set_clock(&clock_);
+  capture_ = fresh_sound();
+}
+
+void MediaTest::TearDown() {
+  end_sound();
   plat::set_clock(nullptr);
-  std::filesystem::current_path(old_);
-  std::filesystem::remove_all(dir_);
+  dir_.reset();
 }
 
 void MediaTest::advance_to(plat::Millis t, plat::Millis step) {

@@ -56,6 +56,23 @@ double peak(const std::vector<float>& x);
 
 void write_file(const std::string& name, const Bytes& bytes);
 
+// A fresh working directory for the test's data files, left afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  std::filesystem::path path;
+
+ private:
+  std::filesystem::path old_;
+};
+
+// A quiet channel, no voices, an empty audio log and the mix captured from
+// the clock's now on.
+std::shared_ptr<plat::media::CaptureSink> fresh_sound();
+// Silences everything and detaches the capture.
+void end_sound();
+
 // A fresh working directory, a virtual clock at 0, a capture sink on the
 // mixer, a quiet channel and an empty audio log.
 class MediaTest : public ::testing::Test {
@@ -68,7 +85,7 @@ class MediaTest : public ::testing::Test {
 
   plat::VirtualClock clock_;
   std::shared_ptr<plat::media::CaptureSink> capture_;
-  std::filesystem::path old_, dir_;
+  std::unique_ptr<ScratchDir> dir_;
 };
 
 }  // namespace media_test

@@ -196,7 +196,7 @@ TEST_F(MidiTest, ErrorTexts) {
 TEST_F(MidiTest, NoSoundFontIsAClearError) {
   write_file("m.mid", smf(0, 96, {MidiTrack().note(0, 0, 60, 100, 96).end()}));
   const auto saved = sound_font_candidates();
-  sound_font_candidates() = {dir_ / "none.sf2"};
+  sound_font_candidates() = {dir_->path / "none.sf2"};
   MediaDevice dev;
   try {
     dev.open("m.mid");
