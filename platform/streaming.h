@@ -43,7 +43,6 @@ class TReader {
   std::string text_;
   std::string where_;
   TComponent* root_ = nullptr;
-  int line_ = 0;
   std::vector<std::pair<std::string, std::function<void(TComponent*)>>> fixups_;
   std::vector<TComponent*> loaded_;
 };
