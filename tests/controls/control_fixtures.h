@@ -33,6 +33,41 @@ inline std::string Room(const std::string& body, const std::string& extra = "") 
          body + "end\n";
 }
 
+// The standard 16-colour palette, as red, green, blue.
+inline const plat::Pixel kVga[16] = {
+    plat::rgb(0, 0, 0),       plat::rgb(128, 0, 0),   plat::rgb(0, 128, 0),   plat::rgb(128, 128, 0),
+    plat::rgb(0, 0, 128),     plat::rgb(128, 0, 128), plat::rgb(0, 128, 128), plat::rgb(192, 192, 192),
+    plat::rgb(128, 128, 128), plat::rgb(255, 0, 0),   plat::rgb(0, 255, 0),   plat::rgb(255, 255, 0),
+    plat::rgb(0, 0, 255),     plat::rgb(255, 0, 255), plat::rgb(0, 255, 255), plat::rgb(255, 255, 255)};
+
+// An uncompressed 4-bpp BMP file with the standard palette; index(x, y) picks
+// each pixel's colour.
+template <class F>
+std::vector<uint8_t> Bmp4(int w, int h, F index) {
+  const int row = ((w + 1) / 2 + 3) / 4 * 4;
+  const uint32_t offset = 14 + 40 + 64, size = offset + uint32_t(row * h);
+  std::vector<uint8_t> b;
+  auto u16 = [&](uint32_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  b.push_back('B');
+  b.push_back('M');
+  u32(size); u32(0); u32(offset);
+  u32(40); u32(uint32_t(w)); u32(uint32_t(h)); u16(1); u16(4); u32(0); u32(uint32_t(row * h)); u32(0); u32(0);
+  u32(16); u32(0);
+  for (plat::Pixel p : kVga) {
+    b.push_back(uint8_t(plat::blue(p)));
+    b.push_back(uint8_t(plat::green(p)));
+    b.push_back(uint8_t(plat::red(p)));
+    b.push_back(0);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    std::vector<uint8_t> line(size_t(row), 0);
+    for (int x = 0; x < w; ++x) line[size_t(x / 2)] |= uint8_t((index(x, y) & 15) << (x % 2 ? 0 : 4));
+    b.insert(b.end(), line.begin(), line.end());
+  }
+  return b;
+}
+
 class ControlTest : public testkit::ToolkitTest {
  protected:
   void SetUp() override {
