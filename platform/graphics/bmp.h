@@ -15,6 +15,8 @@ struct DecodedBitmap {
   bool top_down = false;       // the file stored its rows from the top
 };
 
+// Headers: core (12 bytes), info (40), V2/V3 (52, 56), V4 (108), V5 (124).
+// Depths 1, 4, 8, 16 and 32 (also with bit fields), 24; RLE8 and RLE4.
 // Throws EInvalidGraphic("Bitmap ist ungültig") for anything that is not a
 // valid Windows BMP. Never reads outside `file`. Rules for damaged files:
 //  - pixel data must be present in full (a truncated file is rejected, not
