@@ -1,6 +1,7 @@
 #include "puzzles/Game1u3.h"
 
 #include "puzzles/Game1u4.h"
+#include "rooms/Game1u1.h"
 
 PRALO_FORM_INFO(TTor)
 TTor* Tor = nullptr;
@@ -29,8 +30,14 @@ void TTor::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(ledHOT)
   PRALO_FIELD(blinker)
   PRALO_FIELD(blinked)
+  PRALO_FIELD(ton)
+  PRALO_FIELD(waiter)
+  PRALO_FIELD(klick)
 }
 
-void TTor::Image2Click(TObject*) { Close(); }
+void TTor::Image2Click(TObject*) {
+  Bei_Brunnen_und_Tor->hgrund->Play();
+  Close();
+}
 
 void TTor::downClick(TObject*) { down1->Show(); }

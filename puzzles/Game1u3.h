@@ -1,6 +1,9 @@
 #pragma once
 // The gate with its note lock.
 #include "controls/HotSpot.h"
+#include "platform/MPlayer.h"
+#include "controls/Timerit.h"
+#include "controls/WavePlay.h"
 #include "platform/forms.h"
 
 class TTor : public TForm {
@@ -21,6 +24,9 @@ class TTor : public TForm {
   THotspot* ledHOT = nullptr;
   TTimer* blinker = nullptr;
   TTimer* blinked = nullptr;
+  TMediaPlayer* ton = nullptr;
+  TTimerIterate* waiter = nullptr;
+  TWavePlayer* klick = nullptr;
   void Image2Click(TObject* Sender);
   void downClick(TObject* Sender);
 };

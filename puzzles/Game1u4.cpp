@@ -19,6 +19,7 @@ void Tdown1::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(Image3)
   PRALO_FIELD(ledHot)
   PRALO_FIELD(Timer1)
+  PRALO_FIELD(sound)
 }
 
 void Tdown1::Image2Click(TObject*) { down2->Show(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The passage below the gate.
 #include "controls/HotSpot.h"
+#include "platform/MPlayer.h"
 #include "platform/forms.h"
 
 class Tdown1 : public TForm {
@@ -11,6 +12,7 @@ class Tdown1 : public TForm {
   TImage* Image3 = nullptr;
   THotspot* ledHot = nullptr;
   TTimer* Timer1 = nullptr;
+  TMediaPlayer* sound = nullptr;
   void Image2Click(TObject* Sender);
   void Image3Click(TObject* Sender);
 };

@@ -18,6 +18,7 @@ void TFlieger::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(Hotspot1)
   PRALO_FIELD(screan)
   PRALO_FIELD(ScreanCloserT)
+  PRALO_FIELD(vplayer)
 }
 
 void TFlieger::Hotspot1Click(TObject*) {

@@ -1,6 +1,7 @@
 #pragma once
 // An open field with a green sphere on a post.
 #include "controls/HotSpot.h"
+#include "platform/MPlayer.h"
 #include "platform/forms.h"
 
 class TFlieger : public TForm {
@@ -11,6 +12,7 @@ class TFlieger : public TForm {
   THotspot* Hotspot1 = nullptr;
   TPanel* screan = nullptr;
   TTimer* ScreanCloserT = nullptr;
+  TMediaPlayer* vplayer = nullptr;
   void Hotspot1Click(TObject* Sender);
 };
 

@@ -40,11 +40,12 @@ void TBei_Brunnen_und_Tor::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(Beenden)
   PRALO_FIELD(Hotspot1)
   PRALO_FIELD(Hotspot2)
+  PRALO_FIELD(hgrund)
 }
 
 void TBei_Brunnen_und_Tor::FormCreate(TObject*) {
   // A missing sound ends the handler here, so no cursor gets registered.
-  ambient.LoadFromFile("vogel.wav");
+  hgrund->LoadFromFile("vogel.wav");
   const std::pair<const char*, int> cursors[] = {{"UP", 8}, {"DOWN", 2}, {"LEFT", 4}, {"RIGHT", 6}, {"HAND", 7}};
   for (auto [name, number] : cursors) {
     plat::CursorShape shape;
@@ -52,7 +53,7 @@ void TBei_Brunnen_und_Tor::FormCreate(TObject*) {
   }
 }
 
-void TBei_Brunnen_und_Tor::FormShow(TObject*) {}
+void TBei_Brunnen_und_Tor::FormShow(TObject*) { hgrund->Play(); }
 
 void TBei_Brunnen_und_Tor::FormActivate(TObject*) {
   // The file is read afresh each time, so a changed picture shows at once.
@@ -64,7 +65,10 @@ void TBei_Brunnen_und_Tor::FormActivate(TObject*) {
 
 void TBei_Brunnen_und_Tor::Image2Click(TObject*) { Brunnen->Show(); }
 
-void TBei_Brunnen_und_Tor::Image3Click(TObject*) { Tor->Show(); }
+void TBei_Brunnen_und_Tor::Image3Click(TObject*) {
+  hgrund->Stop();
+  Tor->Show();
+}
 
 void TBei_Brunnen_und_Tor::Image4Click(TObject*) { Turm1->Show(); }
 

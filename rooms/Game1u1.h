@@ -1,6 +1,7 @@
 #pragma once
 // The start scene by the fountain and the gate: the main window.
 #include "controls/HotSpot.h"
+#include "controls/WavePlay.h"
 #include "platform/forms.h"
 
 class TBei_Brunnen_und_Tor : public TForm {
@@ -17,8 +18,7 @@ class TBei_Brunnen_und_Tor : public TForm {
   TBitBtn* Beenden = nullptr;
   THotspot* Hotspot1 = nullptr;
   THotspot* Hotspot2 = nullptr;
-  // The bird sound, until the wave player `hgrund` takes it over.
-  TMemoryStream ambient;
+  TWavePlayer* hgrund = nullptr;
 
   void Image2Click(TObject* Sender);
   void FormActivate(TObject* Sender);

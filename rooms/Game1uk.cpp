@@ -14,6 +14,8 @@ void TUnderroomKugel::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(Image1)
   PRALO_FIELD(Image2)
   PRALO_FIELD(Hotspot1)
+  PRALO_FIELD(sounder)
+  PRALO_FIELD(wav)
 }
 
 void TUnderroomKugel::Image2Click(TObject*) { Close(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The sphere on its pedestal close up.
 #include "controls/HotSpot.h"
+#include "controls/Timerit.h"
+#include "controls/WavePlay.h"
 #include "platform/forms.h"
 
 class TUnderroomKugel : public TForm {
@@ -9,6 +11,8 @@ class TUnderroomKugel : public TForm {
   TImage* Image1 = nullptr;
   TImage* Image2 = nullptr;
   THotspot* Hotspot1 = nullptr;
+  TTimerIterate* sounder = nullptr;
+  TWavePlayer* wav = nullptr;
   void Image2Click(TObject* Sender);
 };
 

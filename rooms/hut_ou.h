@@ -1,6 +1,7 @@
 #pragma once
 // Looking up into the hut, a note piece at the top.
 #include "controls/HotSpot.h"
+#include "controls/WavePlay.h"
 #include "platform/forms.h"
 
 class Thut_o : public TForm {
@@ -9,6 +10,8 @@ class Thut_o : public TForm {
   TImage* Image1 = nullptr;
   THotspot* Hotspot1 = nullptr;
   THotspot* Hotspot2 = nullptr;
+  TWavePlayer* s = nullptr;
+  void FormShow(TObject* Sender);
   void Hotspot1Click(TObject* Sender);
 };
 

@@ -1,6 +1,7 @@
 #include "rooms/turmoben.h"
 
 #include "rooms/Game1t2.h"
+#include "rooms/Game1u1.h"
 #include "rooms/regalu.h"
 #include "rooms/schaleu.h"
 #include "rooms/sofau.h"
@@ -11,6 +12,7 @@ TTurm_oben* Turm_oben = nullptr;
 
 HandlerRef TTurm_oben::FindHandler(const std::string& n) const {
   auto* self = const_cast<TTurm_oben*>(this);
+  PRALO_HANDLER(FormShow)
   PRALO_HANDLER(zurueckClick)
   PRALO_HANDLER(Sofa1Click)
   PRALO_HANDLER(tisch1Click)
@@ -32,9 +34,13 @@ void TTurm_oben::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(regal1)
 }
 
+// The tower top is a quiet place: the birds stop on the way up and sing again on the way down.
+void TTurm_oben::FormShow(TObject*) { Bei_Brunnen_und_Tor->hgrund->Stop(); }
+
 void TTurm_oben::zurueckClick(TObject*) {
   Turm2->Show();
   Close();
+  Bei_Brunnen_und_Tor->hgrund->Play();
 }
 
 void TTurm_oben::Sofa1Click(TObject*) {

@@ -15,6 +15,7 @@ class TTurm_oben : public TForm {
   THotspot* tisch2 = nullptr;
   THotspot* Schale1 = nullptr;
   THotspot* regal1 = nullptr;
+  void FormShow(TObject* Sender);
   void zurueckClick(TObject* Sender);
   void Sofa1Click(TObject* Sender);
   void tisch1Click(TObject* Sender);

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "controls/HotSpot.h"
+#include "controls/Timerit.h"
+#include "controls/WavePlay.h"
+#include "platform/MPlayer.h"
 #include "platform/forms.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
@@ -88,6 +92,9 @@ bool BuildGame(const std::string& program_path) {
   InitToolkit(program_path);
   g_module = ModuleName(program_path);
   RegisterHotSpot();
+  RegisterTimerit();
+  RegisterWavePlay();
+  RegisterMPlayer();
   RegisterGameDefinitions();
   SplashStep(program_path);
   Application->Title = "PRALO";

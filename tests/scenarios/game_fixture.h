@@ -53,6 +53,13 @@ inline std::vector<uint8_t> Wav(int samples) {
   return b;
 }
 
+// One note of a second at 120 beats a minute, format 0.
+inline std::vector<uint8_t> Midi() {
+  return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,                       // header, 96 ticks a beat
+          'M', 'T', 'r', 'k', 0, 0, 0, 13, 0, 0x90, 60, 100, 0x81, 0x40, 0x80, 60, 0,  // note on, 192 ticks, off
+          0, 0xFF, 0x2F, 0};                                                        // end of track
+}
+
 inline void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::ofstream f(name, std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -112,6 +119,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     StandInsForMissingPictures();
     WriteFile("vogel.wav", Wav(2205));
+    WriteFile("Ahgeez.mid", Midi());
   }
   void TearDown() override {
     EndGame();

@@ -167,6 +167,13 @@ class NavigationTest : public GameTest {
     ASSERT_EQ(driver.active(), f) << "the player is not in " << s.window;
     driver.click(f, s.x, s.y);
   }
+  // Building the whole game for each case takes long; closing every room
+  // above the start room and shutting the gate again gives the same state.
+  void BackToTheStart() {
+    while (driver.stack().size() > 1) driver.stack().front()->Close();
+    Tor->down->Hide();
+    ASSERT_EQ(driver.active(), Bei_Brunnen_und_Tor);
+  }
   // The visible windows are exactly the stack, and its top is active.
   void ExpectConsistent() {
     std::vector<std::string> visible;
@@ -183,10 +190,10 @@ class NavigationTest : public GameTest {
 };
 
 TEST_F(NavigationTest, EveryClickAreaMovesThePlayerWhereTheMapSays) {
+  Start();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    EndGame();
-    Start();
+    BackToTheStart();
     for (const Step& s : c.to) Do(s);
     TForm* room = Window(c.click.window);
     ASSERT_EQ(driver.active(), room);
