@@ -350,18 +350,13 @@ std::vector<Rgb> render_note(int from, int to, double gap) {
   cairo_clip_preserve(cr);
   paper_fill(cr);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-  // Faint fold marks and foxing: paper that lay outdoors.
+  // Foxing: paper that lay outdoors.
   Lcg rng(77);
   for (int i = 0; i < 40; ++i) {
     cairo_set_source_rgba(cr, 0.6, 0.45, 0.2, rng.range(0.03, 0.09));
     cairo_arc(cr, rng.range(10, 305), rng.range(5, 95), rng.range(1, 4), 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  cairo_set_source_rgba(cr, 0.5, 0.4, 0.25, 0.18);
-  cairo_set_line_width(cr, 1);
-  cairo_move_to(cr, 10, 51.5);
-  cairo_line_to(cr, 305, 50.5);
-  cairo_stroke(cr);
   draw_ink(cr);
   cairo_restore(cr);
   return surface_pixels(cv.surface.get());
