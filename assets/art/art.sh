@@ -14,13 +14,14 @@ mkdir -p "$cache" "$baked/builtin" "$baked/data"
 touch "$manifest"
 quality=(+A0.3 +AM2 +R3)
 
-# A scene's files: itself and, recursively, the includes of ours it names.
+# A scene's files: itself and, recursively, the includes of ours it names,
+# looked up as POV-Ray does: beside the scene first, then in common/.
 deps_of() {
   local f=$1 inc
   echo "$f"
   for inc in $(sed -n 's/^[[:space:]]*#include[[:space:]]*"\([^"]*\)".*/\1/p' "$src/$f"); do
-    if [ -f "$scenes/common/$inc" ]; then deps_of "assets/scenes/common/$inc"
-    elif [ -f "$(dirname "$src/$f")/$inc" ]; then deps_of "$(realpath -m --relative-to="$src" "$(dirname "$src/$f")/$inc")"
+    if [ -f "$(dirname "$src/$f")/$inc" ]; then deps_of "$(realpath -m --relative-to="$src" "$(dirname "$src/$f")/$inc")"
+    elif [ -f "$scenes/common/$inc" ]; then deps_of "$(realpath -m --relative-to="$src" "$scenes/common/$inc")"
     fi
   done
 }
@@ -59,7 +60,7 @@ film() {  # output, width, height, scene, fps, frames, seconds of sound (0: none
     audio=(-i "$dir/sound.wav" -c:a pcm_s16le -shortest)
   fi
   echo "encode $out"
-  ffmpeg -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" "${audio[@]}" \
+  ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" "${audio[@]}" \
     -c:v mjpeg -q:v 3 -pix_fmt yuvj420p "$baked/$out"
 }
 
