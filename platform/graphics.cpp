@@ -312,7 +312,9 @@ Rect TCanvas::TextExtent(const std::string& text) const {
 // ---- bitmaps ------------------------------------------------------------------------
 
 TBitmap::TBitmap() = default;
-TBitmap::TBitmap(const TBitmap& o) : TPersistent(), image_(o.image_), bpp_(o.bpp_), resource_(o.resource_) {}
+TBitmap::TBitmap(const TBitmap& o)
+    : TPersistent(), image_(o.image_), bpp_(o.bpp_), resource_(o.resource_), lazy_(o.lazy_), lazy_w_(o.lazy_w_),
+      lazy_h_(o.lazy_h_) {}
 TBitmap& TBitmap::operator=(const TBitmap& o) {
   if (this != &o) Assign(&o);
   return *this;
@@ -328,30 +330,48 @@ const ClassInfo& TBitmap::StaticClass() {
   return info;
 }
 
+void TBitmap::Materialize() const {
+  if (lazy_.empty()) return;
+  std::span<const uint8_t> bytes = lazy_;
+  lazy_ = {};
+  try {
+    image_ = plat::decode_bmp(bytes).image;
+  } catch (const EInvalidGraphic&) {
+    image_ = Pixmap();  // a broken built-in draws nothing, like a missing one
+  }
+}
+
+void TBitmap::Rebind() {
+  if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
+}
+
 TCanvas& TBitmap::Canvas() {
+  Materialize();
   if (!canvas_) canvas_ = std::make_unique<TCanvas>();
   canvas_->Bind(&image_, 0, 0, image_.bounds());
   return *canvas_;
 }
 
 void TBitmap::SetWidth(int w) {
+  Materialize();
   if (w == image_.width) return;
   Pixmap n(w, image_.height, plat::rgb(255, 255, 255));
   for (int y = 0; y < n.height; ++y)
     for (int x = 0; x < std::min(w, image_.width); ++x) n.at(x, y) = image_.at(x, y);
   image_ = std::move(n);
   resource_.clear();
-  if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
+  Rebind();
 }
 
 void TBitmap::SetHeight(int h) {
+  Materialize();
   if (h == image_.height) return;
   Pixmap n(image_.width, h, plat::rgb(255, 255, 255));
   for (int y = 0; y < std::min(h, image_.height); ++y)
     for (int x = 0; x < n.width; ++x) n.at(x, y) = image_.at(x, y);
   image_ = std::move(n);
   resource_.clear();
-  if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
+  Rebind();
 }
 
 void TBitmap::Assign(const TBitmap* other) {
@@ -363,21 +383,26 @@ void TBitmap::Assign(const TBitmap* other) {
   image_ = other->image_;
   bpp_ = other->bpp_;
   resource_ = other->resource_;
-  if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
+  lazy_ = other->lazy_;
+  lazy_w_ = other->lazy_w_;
+  lazy_h_ = other->lazy_h_;
+  Rebind();
 }
 
 void TBitmap::Clear() {
   image_ = Pixmap();
+  lazy_ = {};
   resource_.clear();
-  if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
+  Rebind();
 }
 
 void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
   plat::DecodedBitmap d = plat::decode_bmp(std::span<const uint8_t>(data, size));
   image_ = std::move(d.image);
   bpp_ = d.bits_per_pixel;
+  lazy_ = {};
   resource_.clear();
-  if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
+  Rebind();
 }
 
 void TBitmap::LoadFromFile(const std::string& name) {
@@ -385,23 +410,48 @@ void TBitmap::LoadFromFile(const std::string& name) {
   LoadFromBytes(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// Size and depth from a BMP file's headers, without its pixels.
+bool PeekBmp(std::span<const uint8_t> b, int& w, int& h, int& bpp) {
+  auto u16 = [&](size_t o) { return int(b[o] | (b[o + 1] << 8)); };
+  auto i32 = [&](size_t o) { return int32_t(uint32_t(b[o]) | (uint32_t(b[o + 1]) << 8) | (uint32_t(b[o + 2]) << 16) | (uint32_t(b[o + 3]) << 24)); };
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
+  int header = i32(14);
+  if (header == 12) {
+    w = u16(18);
+    h = u16(20);
+    bpp = u16(24);
+  } else {
+    if (b.size() < 30) return false;
+    w = i32(18);
+    h = i32(22);
+    bpp = u16(28);
+  }
+  if (h < 0) h = -h;
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
 bool TBitmap::LoadFromResourceName(const std::string& name) {
   auto bytes = plat::find_resource(name);
-  if (bytes.empty()) {
+  int w = 0, h = 0, bpp = 0;
+  if (bytes.empty() || !PeekBmp(bytes, w, h, bpp)) {
     Clear();
     return false;
   }
-  try {
-    LoadFromBytes(bytes.data(), bytes.size());
-  } catch (const EInvalidGraphic&) {
-    Clear();
-    return false;
-  }
+  image_ = Pixmap();
+  lazy_ = bytes;
+  lazy_w_ = w;
+  lazy_h_ = h;
+  bpp_ = bpp;
   resource_ = name;
+  Rebind();
   return true;
 }
 
-std::vector<uint8_t> TBitmap::SaveToBytes() const { return plat::encode_bmp24(image_); }
+std::vector<uint8_t> TBitmap::SaveToBytes() const { return plat::encode_bmp24(Image()); }
 
 void ReadPictureValue(TBitmap* bmp, const Value& v, const std::string& prop) {
   if (auto* name = std::get_if<std::string>(&v)) {

@@ -2,6 +2,7 @@
 // Colours, fonts, brushes, pens, bitmaps and canvases.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/classes.h"
@@ -126,23 +127,31 @@ class TBitmap : public TPersistent {
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 
-  int Width() const { return image_.width; }
-  int Height() const { return image_.height; }
+  int Width() const { return lazy_.empty() ? image_.width : lazy_w_; }
+  int Height() const { return lazy_.empty() ? image_.height : lazy_h_; }
   void SetWidth(int w);
   void SetHeight(int h);
-  bool Empty() const { return image_.empty(); }
+  bool Empty() const { return Width() <= 0 || Height() <= 0; }
   int BitsPerPixel() const { return bpp_; }
 
   TCanvas& Canvas();
-  const plat::Pixmap& Image() const { return image_; }
-  plat::Pixmap& Image() { return image_; }
+  const plat::Pixmap& Image() const {
+    Materialize();
+    return image_;
+  }
+  plat::Pixmap& Image() {
+    Materialize();
+    return image_;
+  }
 
   void Assign(const TBitmap* other);
   void Clear();
   // Raise EFOpenError / EInvalidGraphic ("Bitmap ist ungültig").
   void LoadFromFile(const std::string& name);
   void LoadFromBytes(const uint8_t* data, size_t size);
-  // A built-in picture; false (and empty) when there is none or it is broken.
+  // A built-in picture; false (and empty) when there is none. Its pixels are
+  // decoded when first used: the program carries two dozen room pictures and
+  // most are never on screen at once.
   bool LoadFromResourceName(const std::string& name);
   // Bytes as a definition stores them.
   std::vector<uint8_t> SaveToBytes() const;
@@ -150,9 +159,14 @@ class TBitmap : public TPersistent {
   const std::string& ResourceName() const { return resource_; }
 
  private:
-  plat::Pixmap image_;
+  void Materialize() const;
+  void Rebind();
+  mutable plat::Pixmap image_;
   int bpp_ = 24;
   std::string resource_;
+  // Undecoded built-in bytes (they live as long as the program) and their size.
+  mutable std::span<const uint8_t> lazy_;
+  int lazy_w_ = 0, lazy_h_ = 0;
   std::unique_ptr<TCanvas> canvas_;
 };
 

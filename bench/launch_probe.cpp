@@ -1,0 +1,96 @@
+// Starts a program under X and measures, from outside: launch -> its first
+// large window mapped, its CPU use while idle afterwards, and its peak memory.
+// Usage: launch_probe SETTLE_S IDLE_S MIN_WIDTH -- program args...
+// Prints: map_ms=<ms> cpu_percent=<% of a core> peak_rss_mb=<MB>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+double CpuSecondsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  // Fields after the command's closing parenthesis; utime and stime are 14th and 15th.
+  auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  std::string f;
+  unsigned long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> f; ++i) {
+    if (i == 14) utime = std::stoul(f);
+    if (i == 15) stime = std::stoul(f);
+  }
+  return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+double PeakRssMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmHWM:") {
+      double kb;
+      in >> kb;
+      return kb / 1024.0;
+    }
+    in.ignore(1 << 20, '\n');
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
+    std::fprintf(stderr, "usage: launch_probe SETTLE_S IDLE_S MIN_WIDTH -- program args...\n");
+    return 2;
+  }
+  double settle = std::atof(argv[1]), idle = std::atof(argv[2]);
+  int min_width = std::atoi(argv[3]);
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  XSync(d, False);
+  auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[5], argv + 5);
+    _exit(127);
+  }
+  double map_ms = -1;
+  while (map_ms < 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type != MapNotify) continue;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width >= min_width) {
+      map_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+  double c0 = CpuSecondsOf(pid);
+  std::this_thread::sleep_for(std::chrono::duration<double>(idle));
+  double cpu = (CpuSecondsOf(pid) - c0) / idle * 100.0;
+  double rss = PeakRssMb(pid);
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  std::printf("map_ms=%.1f cpu_percent=%.3f peak_rss_mb=%.1f\n", map_ms, cpu, rss);
+  XCloseDisplay(d);
+  return 0;
+}
