@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "controls/HotSpot.h"
 #include "controls/Led.h"
 #include "tests/controls/control_fixtures.h"
 
@@ -228,6 +229,21 @@ TEST_F(LedTest, RoundTripsThroughAWindowDefinition) {
   EXPECT_EQ(big->LEDEinAus(), Ein);
   EXPECT_EQ(again->Get<TLED>("LED")->LEDEinAus(), Aus);
   EXPECT_EQ(again->Get<TLED>("LED")->BoundsRect(), (plat::Rect{240, 376, 257, 393}));
+}
+
+TEST_F(LedTest, AHotspotLaidExactlyOverTheLedTakesItsClicksAndLeavesItVisible) {
+  RegisterHotSpot();
+  int clicks = 0;
+  handlers["ledHOTClick"] = testkit::Notify([&](TObject*) { ++clicks; });
+  TTestForm* f = Make(Room(Led("LED", 240, 376, "Rot", "Aus") +
+                           "  object ledHOT: THotspot\n    Left = 240\n    Top = 376\n    Width = 17\n"
+                           "    Height = 17\n    Cursor = 7\n    OnClick = ledHOTClick\n  end\n"));
+  for (auto [x, y] : {std::pair{240, 376}, std::pair{248, 384}, std::pair{256, 392}}) driver.click(f, x, y);
+  EXPECT_EQ(clicks, 3);
+  driver.click(f, 257, 393);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_EQ(log.joined(), "Image1Click");
+  ExpectLamp(f, 240, 376, [](int x, int y) { return BuiltinPixel("LED_ROT_DUNKEL", x, y); }, "under the hotspot");
 }
 
 TEST_F(LedTest, ADefinitionWithAnUnknownColourIsRefused) {

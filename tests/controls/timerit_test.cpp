@@ -102,6 +102,14 @@ TEST_F(TimeritTest, ASphereClickSoundsThreeTimesAtItsTimes) {
   EXPECT_EQ(timer->TicksLeft(), 3);
 }
 
+TEST_F(TimeritTest, ItRunsWhileItsWindowIsHidden) {
+  Build(100, 3);
+  room->Hide();
+  ASSERT_FALSE(room->Visible());
+  timer->SetEnabled(true);
+  Expect(Timeline(3, 100), "hidden");
+}
+
 TEST_F(TimeritTest, ZeroTicksGiveOneSilentTickPerActivation) {
   Build(100, 0);
   for (int i = 0; i < 3; ++i) {
