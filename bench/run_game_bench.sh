@@ -6,14 +6,7 @@ set -eu
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 probe="$build/bench/launch_probe"
-for n in $(seq 150 199); do [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
+. "$here/common.sh"
 : >/tmp/gb_bare; : >/tmp/gb_game
 for i in 1 2 3 4 5; do
   "$probe" 0.2 0.5 600 -- "$build/bench/toolkit_bench" bare 3 | field map_ms >>/tmp/gb_bare

@@ -6,20 +6,14 @@ set -eu
 build=${1:-build}
 bin="$build/bench/toolkit_bench"
 here=$(cd "$(dirname "$0")" && pwd)
-for n in $(seq 150 199); do [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+. "$here/common.sh"
 run() { PRALO_BENCH_T0=$(date +%s%3N) "$bin" "$1" "$2"; }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 declare -A present cpu
 for mode in bare toolkit; do
   : >"/tmp/bench_$mode"
-  for i in 1 2 3 4 5; do run "$mode" 0.2 | sed -n 's/.*present_ms=\([0-9.]*\).*/\1/p' >>"/tmp/bench_$mode"; done
+  for i in 1 2 3 4 5; do run "$mode" 0.2 | field present_ms >>"/tmp/bench_$mode"; done
   present[$mode]=$(median <"/tmp/bench_$mode")
-  cpu[$mode]=$(run "$mode" 10 | sed -n 's/.*cpu_percent=\([0-9.]*\).*/\1/p')
+  cpu[$mode]=$(run "$mode" 10 | field cpu_percent)
 done
 mkdir -p "$here/results"
 {
