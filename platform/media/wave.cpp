@@ -7,9 +7,33 @@
 #include <cstring>
 
 namespace plat::media {
+namespace {
 
-std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > size_t(INT_MAX)) return std::nullopt;
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+void put_le32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+// SDL reserves a chunk's declared size before it reads: a file of a hundred
+// bytes could claim four gigabytes. Chunks are cut to what the file holds.
+std::vector<uint8_t> clip_chunks(std::span<const uint8_t> bytes) {
+  std::vector<uint8_t> b(bytes.begin(), bytes.end());
+  if (b.size() < 12) return b;
+  put_le32(&b[4], std::min<uint32_t>(le32(&b[4]), uint32_t(b.size() - 8)));
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const size_t left = b.size() - at - 8;
+    const uint32_t size = std::min<uint32_t>(le32(&b[at + 4]), uint32_t(left));
+    put_le32(&b[at + 4], size);
+    at += 8 + size + (size & 1);
+  }
+  return b;
+}
+
+}  // namespace
+
+std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
+  if (original.empty() || original.size() > size_t(INT_MAX)) return std::nullopt;
+  const std::vector<uint8_t> bytes = clip_chunks(original);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return std::nullopt;
   SDL_AudioSpec spec{};

@@ -103,20 +103,9 @@ TEST_F(DeviceTest, OpenOnAnOpenDeviceClosesItFirst) {
 
 TEST_F(DeviceTest, ClosedDeviceRefusesWithTheToolkitText) {
   MediaDevice dev;
-  const std::vector<std::pair<const char*, std::function<void()>>> ops = {
-      {"play", [&] { dev.play(); }},
-      {"stop", [&] { dev.stop(); }},
-      {"rewind", [&] { dev.rewind(); }},
-      {"length", [&] { (void)dev.length(); }},
-  };
-  for (const auto& [name, op] : ops) {
-    try {
-      op();
-      ADD_FAILURE() << name;
-    } catch (const EMCIDeviceError& e) {
-      EXPECT_EQ(e.Message(), "Kein MCI-Gerät geöffnet") << name;
-    }
-  }
+  for (const auto& op : std::vector<std::function<void()>>{
+           [&] { dev.play(); }, [&] { dev.stop(); }, [&] { dev.rewind(); }, [&] { (void)dev.length(); }})
+    EXPECT_EQ(device_error(op), "Kein MCI-Gerät geöffnet");
   EXPECT_EQ(dev.position(), 0);
   EXPECT_NO_THROW(dev.close());
 }
@@ -134,12 +123,7 @@ TEST_F(DeviceTest, BrokenWaveFilesGiveAClearError) {
   MediaDevice dev;
   for (const auto& [bytes, text] : cases) {
     write_file("x.wav", bytes);
-    try {
-      dev.open("x.wav");
-      ADD_FAILURE() << text;
-    } catch (const EMCIDeviceError& e) {
-      EXPECT_EQ(e.Message(), text);
-    }
+    EXPECT_EQ(device_error([&] { dev.open("x.wav"); }), text);
   }
   // Forced to be a film, a WAV is the wrong format.
   write_file("x.wav", good);

@@ -19,11 +19,6 @@ using plat::rgb;
 
 const std::vector<Pixel> kColours = {rgb(255, 0, 0), rgb(0, 255, 0), rgb(0, 0, 255), rgb(255, 255, 255)};
 
-bool near(Pixel a, Pixel b, int tol = 16) {
-  return std::abs(plat::red(a) - plat::red(b)) <= tol && std::abs(plat::green(a) - plat::green(b)) <= tol &&
-         std::abs(plat::blue(a) - plat::blue(b)) <= tol;
-}
-
 struct Shown {
   Millis t;
   Pixel centre;
@@ -56,7 +51,7 @@ TEST_F(FilmTest, PicturesComeAtTheirTimeAndTheSoundReachesTheMix) {
   ASSERT_EQ(shown_.size(), kColours.size());
   for (size_t i = 0; i < kColours.size(); ++i) {
     EXPECT_EQ(shown_[i].t, 1000 + Millis(i) * 100);
-    EXPECT_TRUE(near(shown_[i].centre, kColours[i])) << std::hex << shown_[i].centre;
+    EXPECT_TRUE(near_colour(shown_[i].centre, kColours[i])) << std::hex << shown_[i].centre;
     EXPECT_EQ(shown_[i].w, 64);
   }
   EXPECT_EQ(dev.position(), 400);
@@ -81,13 +76,13 @@ TEST_F(FilmTest, StopSeekAndPlayFromTheMiddle) {
   EXPECT_EQ(dev.position(), 150);
   dev.seek(250);
   ASSERT_FALSE(shown_.empty());
-  EXPECT_TRUE(near(shown_.back().centre, kColours[2]));  // a seek shows where it went
+  EXPECT_TRUE(near_colour(shown_.back().centre, kColours[2]));  // a seek shows where it went
   dev.play();
   advance_to(700);
-  EXPECT_TRUE(near(shown_.back().centre, kColours[3]));
+  EXPECT_TRUE(near_colour(shown_.back().centre, kColours[3]));
   EXPECT_NEAR(level_at(left(620, 700), 1000), 0.5, 0.05);
   dev.rewind();
-  EXPECT_TRUE(near(shown_.back().centre, kColours[0]));
+  EXPECT_TRUE(near_colour(shown_.back().centre, kColours[0]));
 }
 
 TEST_F(FilmTest, ATruncatedFilmEndsWhereItsDataEnds) {
@@ -97,10 +92,9 @@ TEST_F(FilmTest, ATruncatedFilmEndsWhereItsDataEnds) {
     SCOPED_TRACE(n);
     write_file("cut.avi", Bytes(full.begin(), full.begin() + n));
     MediaDevice dev;
-    try {
-      dev.open("cut.avi");
-    } catch (const EMCIDeviceError& e) {
-      EXPECT_EQ(e.Message(), "Die Datei cut.avi ist beschädigt oder unvollständig");
+    const std::string error = device_error([&] { dev.open("cut.avi"); });
+    if (!dev.is_open()) {
+      EXPECT_EQ(error, "Die Datei cut.avi ist beschädigt oder unvollständig");
       continue;
     }
     EXPECT_LE(dev.length(), 400);
@@ -117,12 +111,7 @@ TEST_F(FilmTest, ATruncatedFilmEndsWhereItsDataEnds) {
 TEST_F(FilmTest, GarbageNeverCrashes) {
   MediaDevice dev;
   write_file("junk.avi", Bytes(5000, 0x5A));
-  try {
-    dev.open("junk.avi");
-    ADD_FAILURE();
-  } catch (const EMCIDeviceError& e) {
-    EXPECT_EQ(e.Message(), "Das Dateiformat von junk.avi wird nicht unterstützt");
-  }
+  EXPECT_EQ(device_error([&] { dev.open("junk.avi"); }), "Das Dateiformat von junk.avi wird nicht unterstützt");
   Bytes riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
   riff.resize(3000, 0x33);
   write_file("riff.avi", riff);

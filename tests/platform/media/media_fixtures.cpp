@@ -14,6 +14,7 @@ extern "C" {
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/errors.h"
 #include "platform/media/audio_log.h"
 #include "platform/media/simple_sound.h"
 
@@ -247,6 +248,20 @@ double peak(const std::vector<float>& x) {
   double p = 0;
   for (float v : x) p = std::max(p, double(std::fabs(v)));
   return p;
+}
+
+std::string device_error(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const EMCIDeviceError& e) {
+    return e.Message();
+  }
+  return "(kein Fehler)";
+}
+
+bool near_colour(plat::Pixel a, plat::Pixel b, int tol) {
+  return std::abs(plat::red(a) - plat::red(b)) <= tol && std::abs(plat::green(a) - plat::green(b)) <= tol &&
+         std::abs(plat::blue(a) - plat::blue(b)) <= tol;
 }
 
 void write_file(const std::string& name, const Bytes& bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ double band_level(const std::vector<float>& x, double freq);
 double peak(const std::vector<float>& x);
 
 void write_file(const std::string& name, const Bytes& bytes);
+
+// The message of the EMCIDeviceError that fn raises, or "(kein Fehler)".
+std::string device_error(const std::function<void()>& fn);
+
+// Colours within a JPEG's rounding of each other.
+bool near_colour(plat::Pixel a, plat::Pixel b, int tolerance = 16);
 
 // A fresh working directory for the test's data files, left afterwards.
 class ScratchDir {

@@ -148,12 +148,9 @@ TEST_F(MidiTest, BrokenFilesGiveAClearError) {
   ASSERT_NO_THROW(read_smf(good, "g.mid"));
   // Every cut of the file is damaged.
   for (size_t n = 4; n < good.size(); ++n) {
-    try {
-      read_smf(std::span(good.data(), n), "cut.mid");
-      ADD_FAILURE() << "opened a file cut at " << n;
-    } catch (const EMCIDeviceError& e) {
-      EXPECT_EQ(e.Message(), "Die Datei cut.mid ist beschädigt oder unvollständig") << n;
-    }
+    EXPECT_EQ(device_error([&] { read_smf(std::span(good.data(), n), "cut.mid"); }),
+              "Die Datei cut.mid ist beschädigt oder unvollständig")
+        << n;
   }
   // Scrambled bytes either read or fail cleanly.
   std::mt19937 rng(7);
@@ -183,12 +180,7 @@ TEST_F(MidiTest, ErrorTexts) {
   };
   MediaDevice dev;
   for (const auto& [file, text] : cases) {
-    try {
-      dev.open(file);
-      ADD_FAILURE() << file;
-    } catch (const EMCIDeviceError& e) {
-      EXPECT_EQ(e.Message(), text);
-    }
+    EXPECT_EQ(device_error([&] { dev.open(file); }), text);
     EXPECT_FALSE(dev.is_open());
   }
 }
@@ -198,12 +190,8 @@ TEST_F(MidiTest, NoSoundFontIsAClearError) {
   const auto saved = sound_font_candidates();
   sound_font_candidates() = {dir_->path / "none.sf2"};
   MediaDevice dev;
-  try {
-    dev.open("m.mid");
-    ADD_FAILURE();
-  } catch (const EMCIDeviceError& e) {
-    EXPECT_EQ(e.Message().rfind("Keine General-MIDI-Klangbank gefunden", 0), 0u) << e.Message();
-  }
+  const std::string error = device_error([&] { dev.open("m.mid"); });
+  EXPECT_EQ(error.rfind("Keine General-MIDI-Klangbank gefunden", 0), 0u) << error;
   sound_font_candidates() = saved;
   EXPECT_FALSE(dev.is_open());
   EXPECT_NO_THROW(dev.open("m.mid"));

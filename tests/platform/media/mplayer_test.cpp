@@ -17,11 +17,6 @@ using plat::rgb;
 
 const std::vector<Pixel> kColours = {rgb(250, 10, 10), rgb(10, 250, 10), rgb(10, 10, 250), rgb(240, 240, 240)};
 
-bool near(Pixel a, Pixel b) {
-  return std::abs(plat::red(a) - plat::red(b)) <= 16 && std::abs(plat::green(a) - plat::green(b)) <= 16 &&
-         std::abs(plat::blue(a) - plat::blue(b)) <= 16;
-}
-
 // The film room's panel and player, as a room definition has them.
 const char* kFilmRoom = R"(object Flieger: TFlieger
   BorderStyle = bsNone
@@ -114,8 +109,8 @@ TEST_F(MediaPlayerTest, FilmIsDrawnIntoItsDisplayAndClicksReachThePanel) {
   screan->Show();
   for (size_t i = 0; i < kColours.size(); ++i) {
     driver.process();
-    EXPECT_TRUE(near(driver.image(room).at(320, 240), kColours[i])) << i;
-    EXPECT_TRUE(near(driver.image(room).at(630, 470), kColours[i])) << i;  // stretched over the panel
+    EXPECT_TRUE(near_colour(driver.image(room).at(320, 240), kColours[i])) << i;
+    EXPECT_TRUE(near_colour(driver.image(room).at(630, 470), kColours[i])) << i;  // stretched over the panel
     driver.advance(100);
   }
   EXPECT_EQ(player->Position(), player->TrackLength(1));
@@ -145,7 +140,7 @@ TEST_F(MediaPlayerTest, FilmWithoutDisplayHasItsOwnWindowUntilClosed) {
   EXPECT_TRUE(window->Visible());
   EXPECT_EQ(driver.active(), splash);  // the film takes no focus
   EXPECT_EQ(window->ClientWidth(), 80);
-  EXPECT_TRUE(near(window->Image().at(40, 30), kColours[2]));
+  EXPECT_TRUE(near_colour(window->Image().at(40, 30), kColours[2]));
   const plat::WindowId id = window->WindowId();
   EXPECT_TRUE(driver.backend().windows.at(id).visible);
   EXPECT_GE(window->ScreenTop(), splash->ScreenTop() + splash->Height());  // below, not over the splash
@@ -187,20 +182,10 @@ TEST_F(MediaPlayerTest, ErrorsLeaveTheControlAsItWas) {
   write_file("C.wav", tone_wav(500, 600));
   write_file("open.wav", tone_wav(900, 600));
   TMediaPlayer player(nullptr);
-  const std::vector<std::pair<const char*, std::function<void()>>> ops = {
-      {"Play", [&] { player.Play(); }},
-      {"Stop", [&] { player.Stop(); }},
-      {"Rewind", [&] { player.Rewind(); }},
-      {"TrackLength", [&] { (void)player.TrackLength(1); }},
-  };
-  for (const auto& [name, op] : ops) {
-    try {
-      op();
-      ADD_FAILURE() << name;
-    } catch (const EMCIDeviceError& e) {
-      EXPECT_EQ(e.Message(), "Kein MCI-Gerät geöffnet") << name;
-    }
-  }
+  for (const auto& op : std::vector<std::function<void()>>{[&] { player.Play(); }, [&] { player.Stop(); },
+                                                           [&] { player.Rewind(); },
+                                                           [&] { (void)player.TrackLength(1); }})
+    EXPECT_EQ(device_error(op), "Kein MCI-Gerät geöffnet");
   EXPECT_EQ(player.Position(), 0);
 
   player.FileName = "C.wav";
@@ -220,12 +205,7 @@ TEST_F(MediaPlayerTest, ErrorsLeaveTheControlAsItWas) {
   EXPECT_THROW(player.Stop(), EMCIDeviceError);
   player.DeviceType = dtAVIVideo;
   player.FileName = "C.wav";
-  try {
-    player.Open();
-    ADD_FAILURE();
-  } catch (const EMCIDeviceError& e) {
-    EXPECT_EQ(e.Message(), "Das Dateiformat von C.wav wird nicht unterstützt");
-  }
+  EXPECT_EQ(device_error([&] { player.Open(); }), "Das Dateiformat von C.wav wird nicht unterstützt");
   player.DeviceType = dtAutoSelect;
   EXPECT_NO_THROW(player.Open());
 }

@@ -131,6 +131,12 @@ TEST_F(SimpleSoundTest, TruncatedWavePlaysWhatItHolds) {
   EXPECT_TRUE(logged("sound-end", 200));
   EXPECT_GT(level_at(left(20, 180), 1000), 0.4);
   EXPECT_LT(peak(left(201, 400)), 1e-6);
+  // A data chunk that claims four gigabytes plays the same.
+  Bytes claims = half;
+  claims[40] = claims[41] = claims[42] = claims[43] = 0xFF;
+  EXPECT_EQ(snd_play_sound(image(claims), SND_ASYNC | SND_MEMORY), 1);
+  advance_to(800);
+  EXPECT_TRUE(logged("sound-end", 600));
   const Bytes header(full.begin(), full.begin() + 44);
   EXPECT_EQ(snd_play_sound(image(header), SND_ASYNC | SND_MEMORY | SND_NOSTOP), 1);
   EXPECT_FALSE(simple_sound_playing());
