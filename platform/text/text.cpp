@@ -73,6 +73,8 @@ Face match(const Font& font) {
   return face;
 }
 
+constexpr int kMaxPixels = 4096;
+
 class Cache {
  public:
   ~Cache() { close_all(); }
@@ -87,13 +89,15 @@ class Cache {
     if (face.file.empty()) return nullptr;
     int style = (face.fake_bold ? TTF_STYLE_BOLD : 0) | (face.fake_italic ? TTF_STYLE_ITALIC : 0) |
                 (font.underline ? TTF_STYLE_UNDERLINE : 0);
-    int em = font.height < 0 ? -font.height : font.height > 0 ? 0 : 11;
-    if (font.height > 0) {
+    // Beyond a few thousand pixels no text fits a screen; this also keeps -INT_MIN out.
+    const int height = int(std::clamp<int64_t>(font.height, -kMaxPixels, kMaxPixels));
+    int em = height < 0 ? -height : height > 0 ? 0 : 11;
+    if (height > 0) {
       // A cell height: the em is that share of it the font's ascent and descent leave.
-      TTF_Font* probe = open(face, font.height, 0);
+      TTF_Font* probe = open(face, height, 0);
       if (!probe) return nullptr;
       const int cell = std::max(1, TTF_FontHeight(probe));
-      em = std::max(1, (font.height * font.height + cell / 2) / cell);
+      em = std::max(1, (height * height + cell / 2) / cell);
     }
     return open(face, em, style);
   }
@@ -201,6 +205,7 @@ void shutdown() {
   Cache& c = cache();
   std::lock_guard lock(c.mutex);
   c.close_all();
+  FcFini();  // fontconfig's configuration, read again when next needed
 }
 
 }  // namespace plat::text

@@ -35,7 +35,9 @@ void draw(Pixmap& dst, int x, int y, const Font& font, std::string_view utf8, co
 // The file fontconfig chose for a font (empty when none); for tests and logs.
 std::string font_file(const Font& font);
 
-// Closes the cached fonts; the module opens them again when next used.
+// Closes the cached fonts and releases fontconfig, for a clean exit; the
+// module opens them again when next used. Call it when no other code in the
+// process still holds fontconfig objects.
 void shutdown();
 
 }  // namespace plat::text

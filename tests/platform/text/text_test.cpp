@@ -16,6 +16,13 @@ namespace text = plat::text;
 
 constexpr Pixel kWhite = 0xFFFFFF;
 
+// The program shuts text down at exit; so do the tests, and leak checkers see it.
+class TextEnvironment : public ::testing::Environment {
+  void TearDown() override { text::shutdown(); }
+};
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+
 text::Font font(const char* family, int height, bool bold = false) {
   text::Font f;
   f.family = family;
@@ -169,6 +176,17 @@ TEST(Text, DrawStaysInsideClipAndPixmap) {
       }
     }
   }
+}
+
+// Heights from a definition can be anything an int holds.
+TEST(Text, ExtremeHeightsAreSafe) {
+  for (int h : {INT32_MIN, -100000, 0, 1, 100000, INT32_MAX}) {
+    const text::Extent e = text::measure(font("Arial", h), "Tor");
+    EXPECT_GE(e.width, 0) << h;
+    EXPECT_LE(e.height, 2 * 4096) << h;
+  }
+  EXPECT_EQ(text::measure(font("Arial", 0), "Tor").height,
+            text::measure(font("Arial", -11), "Tor").height);
 }
 
 TEST(Text, ShutdownAndUseAgain) {
