@@ -27,6 +27,7 @@ void TTor::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(f4)
   PRALO_FIELD(down)
   PRALO_FIELD(dooropen)
+  PRALO_FIELD(LED)
   PRALO_FIELD(ledHOT)
   PRALO_FIELD(blinker)
   PRALO_FIELD(blinked)

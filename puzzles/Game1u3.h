@@ -1,6 +1,7 @@
 #pragma once
 // The gate with its note lock.
 #include "controls/HotSpot.h"
+#include "controls/Led.h"
 #include "platform/MPlayer.h"
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
@@ -21,6 +22,7 @@ class TTor : public TForm {
   TImage* f4 = nullptr;
   TImage* down = nullptr;
   TLabel* dooropen = nullptr;
+  TLED* LED = nullptr;
   THotspot* ledHOT = nullptr;
   TTimer* blinker = nullptr;
   TTimer* blinked = nullptr;

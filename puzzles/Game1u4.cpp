@@ -17,6 +17,7 @@ void Tdown1::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(Image1)
   PRALO_FIELD(Image2)
   PRALO_FIELD(Image3)
+  PRALO_FIELD(LED)
   PRALO_FIELD(ledHot)
   PRALO_FIELD(Timer1)
   PRALO_FIELD(sound)

@@ -1,6 +1,7 @@
 #pragma once
 // The passage below the gate.
 #include "controls/HotSpot.h"
+#include "controls/Led.h"
 #include "platform/MPlayer.h"
 #include "platform/forms.h"
 
@@ -10,6 +11,7 @@ class Tdown1 : public TForm {
   TImage* Image1 = nullptr;
   TImage* Image2 = nullptr;
   TImage* Image3 = nullptr;
+  TLED* LED = nullptr;
   THotspot* ledHot = nullptr;
   TTimer* Timer1 = nullptr;
   TMediaPlayer* sound = nullptr;

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "controls/HotSpot.h"
+#include "controls/Led.h"
+#include "controls/lrsbmp32.h"
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
 #include "platform/MPlayer.h"
@@ -95,6 +97,8 @@ bool BuildGame(const std::string& program_path) {
   RegisterTimerit();
   RegisterWavePlay();
   RegisterMPlayer();
+  RegisterLed();
+  RegisterLrsBmp();
   RegisterGameDefinitions();
   SplashStep(program_path);
   Application->Title = "PRALO";

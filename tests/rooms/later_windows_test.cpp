@@ -1,0 +1,120 @@
+// The windows whose behaviour comes later are already complete as data: their
+// controls in creation order, hidden where they start hidden, and the players
+// and timers with their settings.
+#include <gtest/gtest.h>
+
+#include "puzzles/Game1u3.h"
+#include "puzzles/Game1u4.h"
+#include "puzzles/zettelu.h"
+#include "rooms/Fliegeru.h"
+#include "rooms/Game1uk.h"
+#include "rooms/hut_ou.h"
+#include "tests/scenarios/game_fixture.h"
+
+using namespace gametest;
+
+namespace {
+
+class LaterWindowsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_TRUE(BuildGame("/usr/games/pralo"));
+  }
+  // Names of a window's controls in creation (stacking) order.
+  static std::vector<std::string> ControlOrder(TWinControl* w) {
+    std::vector<std::string> out;
+    for (int i = 0; i < w->ControlCount(); ++i) out.push_back(w->Controls(i)->Name);
+    return out;
+  }
+};
+
+struct Rect {
+  const char* name;
+  int left, top, width, height;
+  bool visible;
+};
+
+void ExpectRects(TForm* f, std::initializer_list<Rect> rects) {
+  for (const Rect& r : rects) {
+    auto* c = dynamic_cast<TControl*>(f->FindComponent(r.name));
+    ASSERT_NE(c, nullptr) << r.name;
+    EXPECT_EQ(c->Left(), r.left) << r.name;
+    EXPECT_EQ(c->Top(), r.top) << r.name;
+    EXPECT_EQ(c->Width(), r.width) << r.name;
+    EXPECT_EQ(c->Height(), r.height) << r.name;
+    EXPECT_EQ(c->Visible(), r.visible) << r.name;
+  }
+}
+
+TEST_F(LaterWindowsTest, TheGateHoldsItsLockControlsLedLabelTimersAndPlayers) {
+  EXPECT_EQ(ControlOrder(Tor), (std::vector<std::string>{"Image1", "Image2", "k1", "k2", "k3", "k4", "f1", "f2", "f3",
+                                                         "f4", "down", "dooropen", "LED", "ledHOT", "ton"}));
+  ExpectRects(Tor, {{"Image1", 0, 0, 640, 480, true},
+                    {"f4", 360, 288, 40, 30, true},
+                    {"down", 168, 168, 297, 273, false},
+                    {"dooropen", 208, 16, Tor->dooropen->Width(), Tor->dooropen->Height(), false},
+                    {"LED", 496, 296, Tor->LED->Width(), Tor->LED->Height(), true},
+                    {"ledHOT", 496, 296, 17, 17, true}});
+  EXPECT_EQ(Tor->dooropen->Caption(), "");
+  EXPECT_EQ(Tor->LED->LEDFarbe(), Rot);
+  EXPECT_EQ(Tor->LED->LEDEinAus(), Aus);
+  EXPECT_FALSE(Tor->waiter->Enabled());
+  EXPECT_EQ(Tor->waiter->Interval(), 4000);
+  EXPECT_EQ(Tor->waiter->NumTicks(), 99999);
+  EXPECT_FALSE(Tor->blinker->Enabled());
+  EXPECT_EQ(Tor->blinker->Interval(), 200);
+  EXPECT_FALSE(Tor->blinked->Enabled());
+  EXPECT_EQ(Tor->blinked->Interval(), 0);
+  EXPECT_EQ(Tor->blinked->Tag, 0);
+  EXPECT_FALSE(Tor->ton->AutoOpen);
+  EXPECT_TRUE(Tor->ton->AutoRewind);
+  for (TImage* f : {Tor->f1, Tor->f2, Tor->f3, Tor->f4}) {
+    EXPECT_EQ(f->Picture()->Width(), 35) << f->Name;
+    EXPECT_EQ(f->Picture()->Height(), 26) << f->Name;
+  }
+}
+
+TEST_F(LaterWindowsTest, TheRoomBelowTheGateOpensItsMelodyWhileItIsBuilt) {
+  ExpectRects(down1, {{"Image3", 8, 440, 633, 41, true},
+                      {"LED", 584, 256, down1->LED->Width(), down1->LED->Height(), true},
+                      {"ledHot", 584, 256, 17, 17, true}});
+  EXPECT_EQ(down1->LED->LEDEinAus(), Aus);
+  EXPECT_EQ(down1->sound->FileName, "Ahgeez.mid");
+  EXPECT_GT(down1->sound->TrackLength(1), 0) << "the melody's device is open";
+  EXPECT_TRUE(down1->Timer1->Enabled());
+  EXPECT_EQ(down1->Timer1->Interval(), 10);
+}
+
+TEST_F(LaterWindowsTest, TheFoundNotesWindowHoldsTheHiddenPiecesOverTheWholeNote) {
+  EXPECT_EQ(ControlOrder(zettel), (std::vector<std::string>{"gesamt", "p4", "p3", "p2", "p1"}));
+  ExpectRects(zettel, {{"gesamt", 8, 0, 300, 100, false},
+                       {"p4", 208, 0, 110, 100, false},
+                       {"p3", 144, 0, 91, 100, false},
+                       {"p2", 64, 0, 88, 100, false},
+                       {"p1", 0, 0, 79, 100, false}});
+  EXPECT_EQ(zettel->gesamt->TransparentColor(), TColor(-1));
+  for (TLrsBmp* p : {zettel->p1, zettel->p2, zettel->p3, zettel->p4}) EXPECT_EQ(p->TransparentColor(), clWhite);
+  EXPECT_EQ(zettel->BorderStyle, bsToolWindow);
+}
+
+TEST_F(LaterWindowsTest, TheSoundAndFilmRoomsHoldTheirPlayersAndTimers) {
+  EXPECT_FALSE(UnderroomKugel->sounder->Enabled());
+  EXPECT_EQ(UnderroomKugel->sounder->Interval(), 1930);
+  EXPECT_EQ(UnderroomKugel->sounder->NumTicks(), 3);
+  EXPECT_FALSE(UnderroomKugel->wav->Loop);
+  EXPECT_TRUE(hut_o->s->Loop);
+  EXPECT_FALSE(hut_o->s->StopOthers);
+  // The film panel covers the whole field, above every click area.
+  ExpectRects(Flieger, {{"screan", 0, 0, 641, 481, false}});
+  EXPECT_EQ(Flieger->ControlAtPos(376, 330), Flieger->KugelHotspot);
+  EXPECT_EQ(Flieger->screan->Caption, "Video");
+  EXPECT_EQ(Flieger->vplayer->Display, Flieger->screan);
+  EXPECT_EQ(Flieger->vplayer->FileName, "Video.avi");
+  EXPECT_FALSE(Flieger->vplayer->AutoRewind);
+  EXPECT_FALSE(Flieger->vplayer->AutoOpen);
+  EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
+  EXPECT_EQ(Flieger->ScreanCloserT->Interval(), 1000);
+}
+
+}  // namespace
