@@ -5,6 +5,7 @@
 
 #include "platform/graphics/cursor_file.h"
 #include "platform/resources.h"
+#include "platform/text/text.h"
 
 using plat::Millis;
 using plat::Pixmap;
@@ -1111,6 +1112,7 @@ void DoneToolkit() {
   Application = nullptr;
   delete Screen;
   Screen = nullptr;
+  plat::text::shutdown();
 }
 
 // Shows a box outside of any error handling (the last-resort report).
