@@ -42,6 +42,9 @@ std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return std::nullopt;
   std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, [](Uint8* p) { SDL_FreeWAV(p); });
 
+  // A damaged header's rate of a few hertz would turn kilobytes into hours
+  // of sound at ours: such a file is no playable WAV.
+  if (spec.freq < 1000 || spec.freq > 384000) return std::nullopt;
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) < 0)
     return std::nullopt;
@@ -60,7 +63,7 @@ std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
   const int out_len = cvt.needed ? cvt.len_cvt : int(len);
   const size_t n = size_t(out_len) / (sizeof(float) * kChannels) * kChannels;
   pcm.samples.resize(n);
-  std::memcpy(pcm.samples.data(), work.data(), n * sizeof(float));
+  if (n > 0) std::memcpy(pcm.samples.data(), work.data(), n * sizeof(float));
   return pcm;
 }
 

@@ -109,6 +109,7 @@ TEST_F(SimpleSoundTest, WhatIsNoPlayableWaveIsRefusedAndChangesNothing) {
       {"header only half", Bytes(good.begin(), good.begin() + 20)},
       {"unknown encoding", bad_format},
       {"midi", smf(0, 96, {MidiTrack().note(0, 0, 60, 100, 96).end()})},
+      {"8 Hz, hours of sound at ours", wav(std::vector<float>(20000, 0.1f), 1, 8)},
   };
   ASSERT_EQ(snd_play_sound(image(tone_wav(300, 1000)), SND_ASYNC | SND_MEMORY), 1);
   for (const auto& [what, bytes] : cases) {
