@@ -109,6 +109,24 @@ TEST_F(StartupTest, TheMainWindowComesUpCentredWithItsSoundAndActivation) {
   EXPECT_FALSE(loading->Visible());
 }
 
+TEST_F(StartupTest, ShowingTheMainWindowRunsItsShowHandlerBeforeItsActivation) {
+  ASSERT_TRUE(BuildGame("/usr/games/pralo"));
+  plat::media::clear_audio_log();
+  // With the flag set and no picture file, the activation reports an error;
+  // by then the show handler has started the birds.
+  Tor->dooropen->SetCaption("true");
+  std::vector<std::string> sounds_then;
+  driver.on_modal = [&](plat::HeadlessDriver& d) {
+    sounds_then = Audio("sound-");
+    d.press_ok();
+  };
+  Application->ShowMainForm();
+  ASSERT_EQ(Application->Reports.size(), 1u);
+  EXPECT_EQ(Application->Reports[0].text, "Datei bild1o.bmp kann nicht geöffnet werden.");
+  EXPECT_EQ(sounds_then, std::vector<std::string>{"sound-start vogel.wav"});
+  EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
+}
+
 TEST_F(StartupTest, AMissingBirdSoundIsReportedDuringStartUpWhichGoesOnWithoutCursors) {
   std::filesystem::remove("vogel.wav");
   bool registered_while_reported = false, later_ones_not_yet = false;
