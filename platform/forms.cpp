@@ -206,7 +206,20 @@ void TForm::SetVisible(bool v) {
 
 void TForm::Show() {
   if (!visible_) {
-    OnShow(this);
+    showing_ = true;
+    show_cancelled_ = false;
+    try {
+      OnShow(this);
+    } catch (...) {
+      showing_ = false;
+      throw;
+    }
+    showing_ = false;
+    // A window that closes itself while it is being shown stays hidden.
+    if (show_cancelled_) {
+      show_cancelled_ = false;
+      return;
+    }
     visible_ = true;
     Application->FormShown(this);
   }
@@ -214,6 +227,7 @@ void TForm::Show() {
 }
 
 void TForm::Hide() {
+  if (showing_) show_cancelled_ = true;
   if (!visible_) return;
   visible_ = false;
   Application->FormHidden(this);

@@ -95,6 +95,8 @@ class TForm : public TWinControl {
   bool placed_ = false;
   int screen_x_ = 0, screen_y_ = 0;
   bool dirty_ = true;
+  bool showing_ = false;      // inside OnShow
+  bool show_cancelled_ = false;  // closed by its own OnShow
   plat::Pixmap image_;
 };
 

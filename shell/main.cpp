@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/media/audio.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/startup.h"
 
@@ -26,7 +27,10 @@ int main(int, char** argv) {
     return 1;
   }
   plat::set_backend(backend.get());
+  // Without a sound card the game runs silent; positions still follow the clock.
+  plat::media::Mixer::instance().set_sink(plat::media::open_sdl_output());
   int rc = RunGame(ProgramPath(argv[0]));
+  plat::media::Mixer::instance().set_sink(nullptr);
   plat::set_backend(nullptr);
   return rc;
 }

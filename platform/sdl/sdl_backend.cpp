@@ -31,6 +31,15 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; a player
+    // would see a game that never appears. Only an explicit choice gets them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) &&
+        !(asked && !std::strcmp(asked, driver))) {
+      SDL_SetError("kein Bildschirm");
+      return false;
+    }
     LoadIcon();
     return true;
   }
@@ -317,10 +326,7 @@ class SdlBackend : public Backend {
 
 std::unique_ptr<Backend> create_backend() {
   auto b = std::make_unique<SdlBackend>();
-  if (!b->Init()) {
-    std::fprintf(stderr, "PRALO: Es kann kein Fenster geöffnet werden (%s).\n", SDL_GetError());
-    return nullptr;
-  }
+  if (!b->Init()) return nullptr;
   return b;
 }
 

@@ -7,7 +7,7 @@
 namespace plat::sdl {
 
 // Initialises SDL's video (with the hints this game needs) and returns the
-// backend; nullptr with a message on stderr when no display can be opened.
+// backend; nullptr when no display can be opened.
 std::unique_ptr<Backend> create_backend();
 
 }  // namespace plat::sdl

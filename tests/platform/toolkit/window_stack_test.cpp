@@ -167,6 +167,23 @@ TEST_F(WindowStackTest, ClosingAnotherWindowOnlyHidesIt) {
   EXPECT_EQ(log.joined(), "A.Show Start.Deactivate A.Activate");
 }
 
+TEST_F(WindowStackTest, AWindowThatClosesItselfInItsShowHandlerStaysHidden) {
+  TTestForm* start = Room("Start");
+  TTestForm* loading = MakeForm(
+      "Tloading", RoomDefinition("loading", "Tloading"), &log,
+      {{"FormShow", Notify([&](TObject*) {
+          log("loading.Show");
+          loading->Close();
+        })}});
+  Application->ShowMainForm();
+  log.clear();
+  loading->Show();
+  EXPECT_FALSE(loading->Visible());
+  EXPECT_EQ(driver.active(), start);
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"Start"}));
+  EXPECT_EQ(log.joined(), "loading.Show");
+}
+
 TEST_F(WindowStackTest, TheSystemCloseCommandOnTheMainWindowEndsTheGame) {
   TTestForm* start = Room("Start");
   Application->ShowMainForm();
