@@ -570,6 +570,7 @@ void TApplication::PaintDirty() {
     if (f && f->Visible() && f->Dirty()) f->PaintNow();
   };
   for (TForm* f : std::vector<TForm*>(stack_)) paint(f);
+  for (TForm* f : std::vector<TForm*>(floating_)) paint(f);
   for (TForm* f : std::vector<TForm*>(modal_)) paint(f);
   paint(menu_window_);
 }
@@ -612,6 +613,7 @@ void TApplication::ApplyStack() {
   std::vector<plat::WindowId> ids;
   if (menu_window_) ids.push_back(menu_window_->id_);
   for (auto it = modal_.rbegin(); it != modal_.rend(); ++it) ids.push_back((*it)->id_);
+  for (TForm* f : floating_) ids.push_back(f->id_);
   for (TForm* f : stack_) ids.push_back(f->id_);
   plat::WindowId active = !modal_.empty() ? modal_.back()->id_ : active_ ? active_->id_ : 0;
   plat::backend().apply_stack(ids, active);
@@ -637,6 +639,10 @@ void TApplication::FormShown(TForm* f) {
   if (!f->IsToolkitWindow) {
     std::erase(stack_, f);
     stack_.insert(stack_.begin(), f);
+  } else if (f != menu_window_ && std::find(modal_.begin(), modal_.end(), f) == modal_.end()) {
+    // A film's own window floats above the game's windows without the focus.
+    std::erase(floating_, f);
+    floating_.insert(floating_.begin(), f);
   }
   ApplyStack();
   UpdateCursor();
@@ -663,6 +669,7 @@ void TApplication::FormHidden(TForm* f) {
   }
   if (hover_ && hover_->ParentForm() == f) hover_ = nullptr;
   if (f->IsToolkitWindow) {
+    std::erase(floating_, f);
     ApplyStack();
     return;
   }
@@ -680,7 +687,9 @@ void TApplication::FormHidden(TForm* f) {
 }
 
 void TApplication::FormDestroyed(TForm* f) {
+  const bool shown = f->Visible();
   std::erase(stack_, f);
+  std::erase(floating_, f);
   std::erase(modal_, f);
   if (active_ == f) active_ = stack_.empty() ? nullptr : stack_.front();
   if (MainForm == f) MainForm = nullptr;
@@ -694,6 +703,7 @@ void TApplication::FormDestroyed(TForm* f) {
   }
   if (hover_ && hover_->ParentForm() == f) hover_ = nullptr;
   if (last_click_control_ && last_click_control_->ParentForm() == f) last_click_control_ = nullptr;
+  if (shown && !(ComponentState & csDestroying)) ApplyStack();
 }
 
 void TApplication::ControlDestroyed(TControl* c) {
@@ -717,6 +727,9 @@ TForm* TApplication::FormAtScreen(int x, int y) const {
   if (inside(menu_window_)) return menu_window_;
   for (auto it = modal_.rbegin(); it != modal_.rend(); ++it) {
     if (inside(*it)) return *it;
+  }
+  for (TForm* f : floating_) {
+    if (inside(f)) return f;
   }
   for (TForm* f : stack_) {
     if (inside(f)) return f;

@@ -276,6 +276,7 @@ class TApplication : public TComponent {
   std::vector<TForm*> stack_;
   TForm* active_ = nullptr;
   std::vector<TForm*> modal_;
+  std::vector<TForm*> floating_;  // toolkit windows shown above the game's, such as a film's
   std::vector<TTimer*> timers_;
   std::deque<std::function<void()>> posted_;
   std::deque<plat::InputEvent> pending_input_;

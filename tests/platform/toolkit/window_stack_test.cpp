@@ -184,6 +184,26 @@ TEST_F(WindowStackTest, AWindowThatClosesItselfInItsShowHandlerStaysHidden) {
   EXPECT_EQ(log.joined(), "loading.Show");
 }
 
+TEST_F(WindowStackTest, AFloatingToolkitWindowLiesAboveTheRoomsWithoutTakingTheFocus) {
+  TTestForm* start = Room("Start");
+  TTestForm* gate = Room("Gate");
+  auto* film = new TForm(nullptr);
+  film->FromDefinition = false;
+  film->IsToolkitWindow = true;
+  film->BorderStyle = bsNone;
+  film->SetBounds(0, 0, 160, 120);
+  Application->ShowMainForm();
+  film->Show();
+  log.clear();
+  gate->Show();
+  EXPECT_EQ(driver.backend().stack,
+            (std::vector<plat::WindowId>{film->WindowId(), gate->WindowId(), start->WindowId()}));
+  EXPECT_EQ(driver.backend().focus, gate->WindowId());
+  EXPECT_EQ(log.joined(), "Gate.Show Start.Deactivate Gate.Activate");
+  delete film;
+  EXPECT_EQ(driver.backend().stack, (std::vector<plat::WindowId>{gate->WindowId(), start->WindowId()}));
+}
+
 TEST_F(WindowStackTest, TheSystemCloseCommandOnTheMainWindowEndsTheGame) {
   TTestForm* start = Room("Start");
   Application->ShowMainForm();
