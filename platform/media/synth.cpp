@@ -42,6 +42,26 @@ struct MidiVoice::Impl {
   int64_t frame = 0;    // where the melody stands
   bool playing = false;
   int64_t quiet_frames = 0;  // rendered since the synthesiser fell silent
+  std::filesystem::path font;
+
+  // The synthesiser and its sound font (8 MB, tens of ms) come with the first
+  // play: the melody is opened at start-up but may never sound.
+  bool ensure_synth() {
+    if (synth) return true;
+    settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+    fluid_settings_setnum(settings, "synth.gain", 0.6);  // 0.2, the default, is too quiet
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    synth = new_fluid_synth(settings);
+    if (synth && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED) return true;
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    synth = nullptr;
+    settings = nullptr;
+    return false;
+  }
 };
 
 MidiVoice::MidiVoice(std::shared_ptr<const MidiFile> file) : d_(std::make_unique<Impl>()) {
@@ -51,32 +71,19 @@ MidiVoice::MidiVoice(std::shared_ptr<const MidiFile> file) : d_(std::make_unique
     d_->at.push_back(std::llround(d_->file->tick_to_us(e.tick) * kRate / 1e6));
   d_->end_frame = frame_at(d_->file->length_ms());
 
-  d_->settings = new_fluid_settings();
-  fluid_settings_setnum(d_->settings, "synth.sample-rate", kRate);
-  fluid_settings_setnum(d_->settings, "synth.gain", 0.6);  // 0.2, the default, is too quiet
-  fluid_settings_setint(d_->settings, "synth.cpu-cores", 1);
-  fluid_settings_setint(d_->settings, "synth.threadsafe-api", 0);
-  fluid_settings_setint(d_->settings, "synth.lock-memory", 0);
-  d_->synth = new_fluid_synth(d_->settings);
-  bool loaded = false;
   for (const auto& path : sound_font_candidates()) {
     std::error_code ec;
-    if (d_->synth && std::filesystem::is_regular_file(path, ec) &&
-        fluid_synth_sfload(d_->synth, path.c_str(), 1) != FLUID_FAILED) {
-      loaded = true;
+    if (std::filesystem::is_regular_file(path, ec)) {
+      d_->font = path;
       break;
     }
   }
-  if (!loaded) {
-    if (d_->synth) delete_fluid_synth(d_->synth);
-    delete_fluid_settings(d_->settings);
-    throw no_sound_font();
-  }
+  if (d_->font.empty()) throw no_sound_font();
 }
 
 MidiVoice::~MidiVoice() {
-  delete_fluid_synth(d_->synth);
-  delete_fluid_settings(d_->settings);
+  if (d_->synth) delete_fluid_synth(d_->synth);
+  if (d_->settings) delete_fluid_settings(d_->settings);
 }
 
 void MidiVoice::send(const MidiEvent& e, bool notes) {
@@ -113,6 +120,11 @@ void MidiVoice::send(const MidiEvent& e, bool notes) {
 }
 
 void MidiVoice::start(Millis from_ms) {
+  // A sound font that will not load leaves the melody silent, as any play error.
+  if (!d_->ensure_synth()) {
+    d_->playing = false;
+    return;
+  }
   fluid_synth_system_reset(d_->synth);
   const int64_t from = std::clamp<int64_t>(frame_at(from_ms), 0, d_->end_frame);
   d_->next = 0;
@@ -124,12 +136,13 @@ void MidiVoice::start(Millis from_ms) {
 }
 
 void MidiVoice::halt() {
-  if (!d_->playing) return;
+  if (!d_->playing || !d_->synth) return;
   d_->playing = false;
   fluid_synth_all_notes_off(d_->synth, -1);
 }
 
 bool MidiVoice::render(float* out, int frames) {
+  if (!d_->synth) return false;
   int done = 0;
   while (done < frames) {
     int n = frames - done;
