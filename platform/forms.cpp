@@ -634,8 +634,10 @@ void TApplication::FormShown(TForm* f) {
     be.create_window(f->id_, spec);
     f->created_in_backend_ = true;
   }
-  f->PaintNow();
+  f->Image();
   be.set_visible(f->id_, true);
+  // After mapping: a picture sent to an unmapped window may be dropped.
+  be.present(f->id_, f->image_);
   if (!f->IsToolkitWindow) {
     std::erase(stack_, f);
     stack_.insert(stack_.begin(), f);

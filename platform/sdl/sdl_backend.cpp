@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -11,7 +12,12 @@
 #include "platform/resources.h"
 
 namespace plat::sdl {
+
+// In x11_errors.cpp: Xlib's headers cannot share a file with ours.
+void IgnoreX11Errors();
+
 namespace {
+
 
 class SdlBackend : public Backend {
  public:
@@ -19,7 +25,9 @@ class SdlBackend : public Backend {
     for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
     for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
     if (icon_) SDL_FreeSurface(icon_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // No SDL_QuitSubSystem: on X11 it puts back Xlib's own error handler
+    // before closing the display, and an error still in flight then ends
+    // the process with exit code 1. The display goes with the process.
   }
 
   bool Init() {
@@ -30,6 +38,12 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#if defined(__unix__) && !defined(__APPLE__)
+    // With no session bus, SDL's D-Bus use starts one of its own through
+    // dbus-launch, which dies with the display and takes the game with it
+    // (exit code 1 at quitting). The game needs no bus.
+    if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Without a display SDL falls back to drivers that show nothing; a player
     // would see a game that never appears. Only an explicit choice gets them.
@@ -40,6 +54,8 @@ class SdlBackend : public Backend {
       SDL_SetError("kein Bildschirm");
       return false;
     }
+    x11_ = driver && !std::strcmp(driver, "x11");
+    if (x11_) IgnoreX11Errors();
     LoadIcon();
     return true;
   }
@@ -78,6 +94,9 @@ class SdlBackend : public Backend {
     if (it == windows_.end()) return;
     by_sdl_id_.erase(it->second.sdl_id);
     SDL_DestroyWindow(it->second.window);
+    // SDL may have put back Xlib's handler, which ends the process on the
+    // error that a late event to this window brings.
+    if (x11_) IgnoreX11Errors();
     windows_.erase(it);
     std::erase(last_stack_, id);
   }
@@ -320,6 +339,7 @@ class SdlBackend : public Backend {
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<WindowId> last_stack_;
   SDL_Surface* icon_ = nullptr;
+  bool x11_ = false;
 };
 
 }  // namespace

@@ -7,40 +7,56 @@ work=$(mktemp -d)
 fail() { echo "FAIL: $*"; cleanup; exit 1; }
 cleanup() {
   [ -n "${demo_pid:-}" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  [ -n "${keep:-}" ] || rm -rf "$work"
 }
+# A display of our own: a number whose server dies at once is taken.
+disp=
 for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
+    sleep 0.1
+  done
+  [ -n "$disp" ] && kill -0 "$xvfb_pid" 2>/dev/null && break
+  disp=
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
 done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
+[ -n "$disp" ] || fail "no display"
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
-"$demo" >"$work/out.txt" 2>&1 &
+( "$demo" >"$work/out.txt" 2>&1; echo $? >"$work/rc" ) &
 demo_pid=$!
 for _ in $(seq 100); do xdotool search --name '^Demo$' >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 0.3
 pixel() { convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 shot() { import -display "$disp" -window root "$work/shot.png" || fail "no screenshot"; }
-shot
+# Screenshots until (x, y) shows the colour; a loaded machine may paint late.
+await() {
+  for _ in $(seq 40); do
+    shot
+    [ "$(pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
 # Centred: the window's top left is at ((1024-320)/2, (768-200)/2) = (352, 284).
 x0=352; y0=284
-[ "$(pixel $((x0 + 30)) $((y0 + 30)))" = "srgb(255,0,0)" ] || fail "red panel not at the centred place: $(pixel $((x0 + 30)) $((y0 + 30)))"
+await $((x0 + 30)) $((y0 + 30)) "srgb(255,0,0)" || fail "red panel not at the centred place: $(pixel $((x0 + 30)) $((y0 + 30)))"
 [ "$(pixel $((x0 + 5)) $((y0 + 5)))" = "srgb(0,0,255)" ] || fail "window background not blue"
 [ "$(pixel $((x0 - 2)) $((y0 - 2)))" = "srgb(0,0,0)" ] || fail "something drawn outside a borderless window"
 xdotool mousemove $((x0 + 200)) $((y0 + 50)) click 1
-sleep 0.4
+await $((x0 + 5)) $((y0 + 5)) "srgb(0,255,0)" || fail "window not repainted green: $(pixel $((x0 + 5)) $((y0 + 5)))"
 grep -q "clicked green" "$work/out.txt" || fail "the click did not reach its control"
-shot
-[ "$(pixel $((x0 + 5)) $((y0 + 5)))" = "srgb(0,255,0)" ] || fail "window not repainted green: $(pixel $((x0 + 5)) $((y0 + 5)))"
 [ "$(pixel $((x0 + 30)) $((y0 + 30)))" = "srgb(255,0,0)" ] || fail "panel lost"
 xdotool mousemove $((x0 + 200)) $((y0 + 150)) click 1
-for _ in $(seq 50); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$demo_pid" 2>/dev/null && fail "closing the window did not end the program"
-wait "$demo_pid"; rc=$?
+wait "$demo_pid"
 demo_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+rc=$(cat "$work/rc" 2>/dev/null || echo none)
+[ "$rc" = 0 ] || fail "exit code $rc: $(cat "$work/out.txt")"
 echo "toolkit end-to-end: ok"
 cleanup
 exit 0
