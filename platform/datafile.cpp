@@ -1,7 +1,6 @@
 #include "platform/datafile.h"
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -47,9 +46,14 @@ std::optional<std::filesystem::path> find_data_file(std::string_view name) {
 std::vector<uint8_t> read_data_file(std::string_view name) {
   auto path = find_data_file(name);
   if (!path) throw FileOpenError(std::string(name));
-  std::ifstream in(*path, std::ios::binary);
+  std::ifstream in(*path, std::ios::binary | std::ios::ate);
   if (!in) throw FileOpenError(std::string(name));
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw FileOpenError(std::string(name));
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw FileOpenError(std::string(name));
+  return bytes;
 }
 
 }  // namespace plat
