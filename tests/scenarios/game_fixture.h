@@ -35,7 +35,9 @@ inline std::vector<uint8_t> Wav(int samples) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
   };
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+  };
   tag("RIFF");
   u32(36 + uint32_t(samples) * 2);
   tag("WAVE");

@@ -35,7 +35,9 @@ void put32(Bytes& b, uint32_t v) {
 void put_be(Bytes& b, uint32_t v, int n) {
   for (int i = n - 1; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
 }
-void text(Bytes& b, const char* s) { b.insert(b.end(), s, s + 4); }
+void text(Bytes& b, const char* s) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(s[i]));
+}
 
 }  // namespace
 
