@@ -1,6 +1,8 @@
 // The built-in pictures, cursors and icon as the program carries them.
 #include <gtest/gtest.h>
 
+#include "tests/common/led_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,40 +69,19 @@ TEST(GeneratedPictures, NameLookupIgnoresCase) {
 
 // ---- LEDs, against the pattern and fill tables as they are printed.
 
-const char* const kLedRows[15] = {
-    "GGGGGMMKKKGGGGG", "GGGMKKKKKKKKGGG", "GGMMKFFFFFKMKGG", "GMMKFFGGFFFKMKG",
-    "GKKFWWFFFFFFKKG", "MKFFWFFFFFFFFKK", "MKFGFFFFFFFFFKK", "KKFGFFFFFFFFFKK",
-    "KKFFFFFFFFFOFKK", "KKFFFFFFFFOFFKK", "GKKFFFFFFOFFKKG", "GKMKFFFFFFFKMKG",
-    "GGKMKFFFFFKMKGG", "GGGKKKKKKKKMGGG", "GGGGGKKKKKGGGGG"};
-
-const std::map<std::string, plat::Pixel> kLedFill = {
-    {"LED_ROT", plat::rgb(255, 0, 0)},       {"LED_ROT_DUNKEL", plat::rgb(128, 0, 0)},
-    {"LED_BLAU", plat::rgb(0, 0, 255)},      {"LED_BLAU_DUNKEL", plat::rgb(0, 0, 0)},
-    {"LED_GRUEN", plat::rgb(0, 255, 0)},     {"LED_GRUEN_DUNKEL", plat::rgb(0, 128, 0)},
-    {"LED_GELB", plat::rgb(255, 255, 0)},    {"LED_GELB_DUNKEL", plat::rgb(128, 128, 0)},
-    {"LED_MAGENTA", plat::rgb(255, 0, 255)}, {"LED_MAGENTA_DUNKEL", plat::rgb(128, 0, 0)},
-    {"LED_GRAU", plat::rgb(128, 128, 128)},  {"LED_GRAU_DUNKEL", plat::rgb(128, 128, 0)},
-    {"LED_CYAN", plat::rgb(0, 255, 255)},    {"LED_CYAN_DUNKEL", plat::rgb(0, 128, 0)},
-    {"LED_WEISS", plat::rgb(255, 255, 255)}, {"LED_SCHWARZ", plat::rgb(0, 0, 0)},
-};
+const auto& kLedFill = led_tables::kFill;
 
 TEST(GeneratedLeds, EveryImageMatchesThePatternWithItsFillPixelForPixel) {
-  const std::map<char, plat::Pixel> fixed = {{'G', plat::rgb(128, 128, 128)},
-                                             {'K', plat::rgb(0, 0, 0)},
-                                             {'M', plat::rgb(128, 0, 0)},
-                                             {'W', plat::rgb(255, 255, 255)},
-                                             {'O', plat::rgb(128, 128, 0)}};
   ASSERT_EQ(kLedFill.size(), 16u);
-  for (const auto& [name, fill] : kLedFill) {
+  for (const auto& entry : kLedFill) {
+    const std::string& name = entry.first;
     SCOPED_TRACE(name);
     const plat::DecodedBitmap bmp = plat::decode_bmp(resource(name));
     ASSERT_EQ(bmp.image.width, 15);
     ASSERT_EQ(bmp.image.height, 15);
     for (int y = 0; y < 15; ++y)
       for (int x = 0; x < 15; ++x) {
-        const char code = kLedRows[y][x];
-        const plat::Pixel want = code == 'F' ? fill : fixed.at(code);
-        ASSERT_EQ(bmp.image.at(x, y), want) << "row " << y + 1 << " pixel " << x + 1;
+        ASSERT_EQ(bmp.image.at(x, y), led_tables::Pixel(name, x, y)) << "row " << y + 1 << " pixel " << x + 1;
       }
   }
 }

@@ -2,6 +2,8 @@
 // at (1, 1), loaded on every paint, with the rest of the control unpainted.
 #include <gtest/gtest.h>
 
+#include "tests/common/led_tables.h"
+
 #include <algorithm>
 
 #include "controls/HotSpot.h"
@@ -29,31 +31,9 @@ const Combination kTable[] = {
     {"Weiss", "Ein", "LED_WEISS"},       {"Weiss", "Aus", "LED_GRAU_DUNKEL"},
 };
 
-// The built-in lamp: its pattern and each image's fill.
-const char* const kPattern[15] = {"GGGGGMMKKKGGGGG", "GGGMKKKKKKKKGGG", "GGMMKFFFFFKMKGG", "GMMKFFGGFFFKMKG",
-                                  "GKKFWWFFFFFFKKG", "MKFFWFFFFFFFFKK", "MKFGFFFFFFFFFKK", "KKFGFFFFFFFFFKK",
-                                  "KKFFFFFFFFFOFKK", "KKFFFFFFFFOFFKK", "GKKFFFFFFOFFKKG", "GKMKFFFFFFFKMKG",
-                                  "GGKMKFFFFFKMKGG", "GGGKKKKKKKKMGGG", "GGGGGKKKKKGGGGG"};
-const std::map<std::string, plat::Pixel> kFill = {
-    {"LED_ROT", plat::rgb(255, 0, 0)},       {"LED_ROT_DUNKEL", plat::rgb(128, 0, 0)},
-    {"LED_BLAU", plat::rgb(0, 0, 255)},      {"LED_BLAU_DUNKEL", plat::rgb(0, 0, 0)},
-    {"LED_GRUEN", plat::rgb(0, 255, 0)},     {"LED_GRUEN_DUNKEL", plat::rgb(0, 128, 0)},
-    {"LED_GELB", plat::rgb(255, 255, 0)},    {"LED_GELB_DUNKEL", plat::rgb(128, 128, 0)},
-    {"LED_MAGENTA", plat::rgb(255, 0, 255)}, {"LED_MAGENTA_DUNKEL", plat::rgb(128, 0, 0)},
-    {"LED_GRAU", plat::rgb(128, 128, 128)},  {"LED_GRAU_DUNKEL", plat::rgb(128, 128, 0)},
-    {"LED_CYAN", plat::rgb(0, 255, 255)},    {"LED_CYAN_DUNKEL", plat::rgb(0, 128, 0)},
-    {"LED_WEISS", plat::rgb(255, 255, 255)}, {"LED_SCHWARZ", plat::rgb(0, 0, 0)}};
-
-plat::Pixel BuiltinPixel(const std::string& image, int x, int y) {
-  switch (kPattern[y][x]) {
-    case 'G': return plat::rgb(128, 128, 128);
-    case 'K': return plat::rgb(0, 0, 0);
-    case 'M': return plat::rgb(128, 0, 0);
-    case 'W': return plat::rgb(255, 255, 255);
-    case 'O': return plat::rgb(128, 128, 0);
-    default: return kFill.at(image);
-  }
-}
+// The built-in lamp, as the tables print it.
+using led_tables::kPattern;
+plat::Pixel BuiltinPixel(const std::string& image, int x, int y) { return led_tables::Pixel(image, x, y); }
 
 // A test image of its own for the image numbered k: no two alike, and no
 // pixel like its neighbour.
