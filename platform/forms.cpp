@@ -302,7 +302,6 @@ bool TTimer::Running() const { return enabled_ && interval_ > 0; }
 
 void TTimer::Restart() {
   next_due_ = Running() ? plat::clock().now() + interval_ : -1;
-  if (Application) Application->TimerChanged();
 }
 
 void TTimer::SetEnabled(bool v) {
@@ -577,7 +576,6 @@ void TApplication::PaintDirty() {
 
 void TApplication::RegisterTimer(TTimer* t) { timers_.push_back(t); }
 void TApplication::UnregisterTimer(TTimer* t) { std::erase(timers_, t); }
-void TApplication::TimerChanged() {}
 
 Millis TApplication::NextTimerDue() const {
   Millis best = -1;
@@ -1088,8 +1086,6 @@ class TMessageForm : public TForm {
   int text_x_ = 64, text_y_ = 20;
 };
 
-std::map<TForm*, int> g_modal_results;
-
 }  // namespace
 
 int TApplication::ShowModal(TForm* f) {
@@ -1097,12 +1093,12 @@ int TApplication::ShowModal(TForm* f) {
   ClosePopup();
   if (!f->placed_) f->Place();
   modal_.push_back(f);
-  g_modal_results[f] = 0;
+  modal_results_[f] = 0;
   f->visible_ = true;
   FormShown(f);
-  while (g_modal_results[f] == 0 && !terminated_) HandleMessage();
-  int result = g_modal_results[f];
-  g_modal_results.erase(f);
+  while (modal_results_[f] == 0 && !terminated_) HandleMessage();
+  int result = modal_results_[f];
+  modal_results_.erase(f);
   std::erase(modal_, f);
   f->visible_ = false;
   plat::backend().set_visible(f->id_, false);
@@ -1112,8 +1108,8 @@ int TApplication::ShowModal(TForm* f) {
 }
 
 void TApplication::EndModal(TForm* f, int result) {
-  auto it = g_modal_results.find(f);
-  if (it != g_modal_results.end()) it->second = result;
+  auto it = modal_results_.find(f);
+  if (it != modal_results_.end()) it->second = result;
 }
 
 void TApplication::ShowException(const std::exception& e) {

@@ -239,7 +239,6 @@ class TApplication : public TComponent {
   void FormDestroyed(TForm* f);
   void ControlDestroyed(TControl* c);
   void ControlHidden(TControl* c);
-  void TimerChanged();
   void RegisterTimer(TTimer* t);
   void UnregisterTimer(TTimer* t);
 
@@ -276,6 +275,7 @@ class TApplication : public TComponent {
   std::vector<TForm*> stack_;
   TForm* active_ = nullptr;
   std::vector<TForm*> modal_;
+  std::map<TForm*, int> modal_results_;  // 0 while a box waits for its answer
   std::vector<TForm*> floating_;  // toolkit windows shown above the game's, such as a film's
   std::vector<TTimer*> timers_;
   std::deque<std::function<void()>> posted_;
