@@ -14,7 +14,4 @@ void Tloading::BindField(const std::string& n, TComponent* c) {
   PRALO_FIELD(Image1)
 }
 
-void Tloading::FormShow(TObject*) {
-  // The window is not visible yet while its show handler runs; close it right after.
-  Application->PostMessage([this] { Close(); });
-}
+void Tloading::FormShow(TObject*) { Close(); }
