@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string>
 
-#include "platform/forms.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/toolkit/forms.h"
+#include "platform/backends/sdl/sdl_backend.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # registers each under the class its first object names.
 # In: OUT, FILES (separated by |).
 string(REPLACE "|" ";" FILES "${FILES}")
-set(body "// Generated from the window definitions; do not edit.\n#include \"platform/streaming.h\"\n\nnamespace {\n")
+set(body "// Generated from the window definitions; do not edit.\n#include \"platform/toolkit/streaming.h\"\n#include \"shell/game_definitions.h\"\n\nnamespace {\n")
 set(regs "")
 set(i 0)
 foreach(f IN LISTS FILES)

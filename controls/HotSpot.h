@@ -1,6 +1,6 @@
 #pragma once
 // The invisible click area laid over a room's picture.
-#include "platform/controls.h"
+#include "platform/toolkit/controls.h"
 
 class THotspot : public TControl {
  public:

@@ -2,7 +2,7 @@
 // The indicator lamp, drawn from the built-in LED images.
 #include <cstdint>
 
-#include "platform/controls.h"
+#include "platform/toolkit/controls.h"
 
 enum TLEDFarbeType : uint8_t { Rot, Blau, Gruen, Gelb, Mangenta, Grau, Cyan, Weiss };
 enum TLEDEinAusType : uint8_t { Ein, Aus };

@@ -3,7 +3,7 @@
 // simple-sound channel.
 #include <string>
 
-#include "platform/classes.h"
+#include "platform/toolkit/classes.h"
 
 class TWavePlayer : public TComponent {
  public:

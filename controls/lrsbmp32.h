@@ -1,7 +1,7 @@
 #pragma once
 // A picture at its own size or stretched, one colour of which can be replaced
 // by the control's colour (the colour of the window it sits on).
-#include "platform/controls.h"
+#include "platform/toolkit/controls.h"
 
 // The toolkit has no drag and drop; these events are kept for definitions.
 using TDragDropSig = void(TObject* sender, TObject* source, int x, int y);

@@ -2,10 +2,10 @@
 // The gate with its note lock.
 #include "controls/HotSpot.h"
 #include "controls/Led.h"
-#include "platform/MPlayer.h"
+#include "platform/toolkit/MPlayer.h"
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TTor : public TForm {
   PRALO_FORM_DECLARE(TTor)

@@ -2,8 +2,8 @@
 // The passage below the gate.
 #include "controls/HotSpot.h"
 #include "controls/Led.h"
-#include "platform/MPlayer.h"
-#include "platform/forms.h"
+#include "platform/toolkit/MPlayer.h"
+#include "platform/toolkit/forms.h"
 
 class Tdown1 : public TForm {
   PRALO_FORM_DECLARE(Tdown1)

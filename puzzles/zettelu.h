@@ -1,7 +1,7 @@
 #pragma once
 // The found notes window: the pieces of the torn note the player has found.
 #include "controls/lrsbmp32.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tzettel : public TForm {
   PRALO_FORM_DECLARE(Tzettel)

@@ -1,8 +1,8 @@
 #pragma once
 // An open field with a green sphere on a post.
 #include "controls/HotSpot.h"
-#include "platform/MPlayer.h"
-#include "platform/forms.h"
+#include "platform/toolkit/MPlayer.h"
+#include "platform/toolkit/forms.h"
 
 class TFlieger : public TForm {
   PRALO_FORM_DECLARE(TFlieger)

@@ -1,7 +1,7 @@
 #pragma once
 // The tower from outside with its door.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TTurm1 : public TForm {
   PRALO_FORM_DECLARE(TTurm1)

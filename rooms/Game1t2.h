@@ -1,7 +1,7 @@
 #pragma once
 // The stairs inside the tower.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TTurm2 : public TForm {
   PRALO_FORM_DECLARE(TTurm2)

@@ -2,7 +2,7 @@
 // The start scene by the fountain and the gate: the main window.
 #include "controls/HotSpot.h"
 #include "controls/WavePlay.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TBei_Brunnen_und_Tor : public TForm {
   PRALO_FORM_DECLARE(TBei_Brunnen_und_Tor)

@@ -1,6 +1,6 @@
 #pragma once
 // The fountain close up.
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TBrunnen : public TForm {
   PRALO_FORM_DECLARE(TBrunnen)

@@ -1,6 +1,6 @@
 #pragma once
 // Steps leading on down below the gate.
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tdown2 : public TForm {
   PRALO_FORM_DECLARE(Tdown2)

@@ -1,6 +1,6 @@
 #pragma once
 // The vault with the sphere, seen from its entrance.
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tdown3 : public TForm {
   PRALO_FORM_DECLARE(Tdown3)

@@ -1,6 +1,6 @@
 #pragma once
 // The vault near the pedestal.
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tunderroom : public TForm {
   PRALO_FORM_DECLARE(Tunderroom)

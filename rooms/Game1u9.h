@@ -1,6 +1,6 @@
 #pragma once
 // Looking up at the opening in the vault's ceiling.
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tunderroom_up : public TForm {
   PRALO_FORM_DECLARE(Tunderroom_up)

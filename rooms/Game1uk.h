@@ -3,7 +3,7 @@
 #include "controls/HotSpot.h"
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TUnderroomKugel : public TForm {
   PRALO_FORM_DECLARE(TUnderroomKugel)

@@ -2,7 +2,7 @@
 // Looking up into the hut, a note piece at the top.
 #include "controls/HotSpot.h"
 #include "controls/WavePlay.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Thut_o : public TForm {
   PRALO_FORM_DECLARE(Thut_o)

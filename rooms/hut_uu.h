@@ -1,7 +1,7 @@
 #pragma once
 // Beneath the hut.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Thut_u : public TForm {
   PRALO_FORM_DECLARE(Thut_u)

@@ -1,7 +1,7 @@
 #pragma once
 // The hut: a canopy on two posts.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Thut : public TForm {
   PRALO_FORM_DECLARE(Thut)

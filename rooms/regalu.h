@@ -1,7 +1,7 @@
 #pragma once
 // The shelf, a note piece lying on it.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tregal : public TForm {
   PRALO_FORM_DECLARE(Tregal)

@@ -1,7 +1,7 @@
 #pragma once
 // The lidded bowl on its stand.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tschale : public TForm {
   PRALO_FORM_DECLARE(Tschale)

@@ -1,7 +1,7 @@
 #pragma once
 // Two signposts: to the hut and to the tower.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tschilder : public TForm {
   PRALO_FORM_DECLARE(Tschilder)

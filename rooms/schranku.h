@@ -1,7 +1,7 @@
 #pragma once
 // The cupboard.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tschrank : public TForm {
   PRALO_FORM_DECLARE(Tschrank)

@@ -1,7 +1,7 @@
 #pragma once
 // The armchair.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tsessel : public TForm {
   PRALO_FORM_DECLARE(Tsessel)

@@ -1,7 +1,7 @@
 #pragma once
 // The sofa.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tsofa : public TForm {
   PRALO_FORM_DECLARE(Tsofa)

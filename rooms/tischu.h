@@ -1,7 +1,7 @@
 #pragma once
 // The table with two chairs.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Ttisch : public TForm {
   PRALO_FORM_DECLARE(Ttisch)

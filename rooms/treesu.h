@@ -1,7 +1,7 @@
 #pragma once
 // Three trees, a note piece at the foot of the middle one.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TTrees : public TForm {
   PRALO_FORM_DECLARE(TTrees)

@@ -1,7 +1,7 @@
 #pragma once
 // The upper tower room: sofa, table, bowl, shelf.
 #include "controls/HotSpot.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class TTurm_oben : public TForm {
   PRALO_FORM_DECLARE(TTurm_oben)

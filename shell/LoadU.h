@@ -1,6 +1,6 @@
 #pragma once
 // The loading window: built with the others, never meant to be seen.
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 class Tloading : public TForm {
   PRALO_FORM_DECLARE(Tloading)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/media/audio.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/backends/sdl/sdl_backend.h"
 #include "shell/startup.h"
 
 namespace {
@@ -28,7 +28,7 @@ int main(int, char** argv) {
   }
   plat::set_backend(backend.get());
   // Without a sound card the game runs silent; positions still follow the clock.
-  plat::media::Mixer::instance().set_sink(plat::media::open_sdl_output());
+  plat::media::Mixer::instance().set_sink(plat::sdl::open_audio_output());
   int rc = RunGame(ProgramPath(argv[0]));
   plat::media::Mixer::instance().set_sink(nullptr);
   plat::set_backend(nullptr);

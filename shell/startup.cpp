@@ -8,8 +8,8 @@
 #include "controls/lrsbmp32.h"
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
-#include "platform/MPlayer.h"
-#include "platform/forms.h"
+#include "platform/toolkit/MPlayer.h"
+#include "platform/toolkit/forms.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
 #include "puzzles/zettelu.h"
@@ -37,6 +37,8 @@
 #include "rooms/turmoben.h"
 #include "shell/LoadU.h"
 #include "shell/Splash.h"
+#include "shell/game_definitions.h"
+#include "assets/builtin_resources.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ void FatalReport(const char* class_name, const std::string& message) {
 }  // namespace
 
 bool BuildGame(const std::string& program_path) {
+  RegisterBuiltinResources();
   InitToolkit(program_path);
   g_module = ModuleName(program_path);
   RegisterHotSpot();

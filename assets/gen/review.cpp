@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/graphics/bmp.h"
-#include "platform/graphics/cursor_file.h"
-#include "platform/resources.h"
+#include "platform/toolkit/bmp.h"
+#include "platform/toolkit/cursor_file.h"
+#include "platform/core/resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace plat::media {
 
@@ -47,10 +47,6 @@ class CaptureSink : public AudioSink {
   std::vector<float> samples_;
   int64_t first_ = -1;
 };
-
-// The sound card through SDL, fed with a constant lead; nullptr when no audio
-// device can be opened (the game then runs silent).
-std::shared_ptr<AudioSink> open_sdl_output();
 
 // Something that sounds. Rendered only on the user-interface thread.
 class Voice {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/datafile.h"
+#include "platform/core/datafile.h"
 #include "platform/media/audio.h"
 #include "platform/media/audio_log.h"
 #include "platform/media/film.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/pixmap.h"
+#include "platform/core/clock.h"
+#include "platform/core/pixmap.h"
 
 namespace plat::media {
 

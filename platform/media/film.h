@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/media/audio.h"
-#include "platform/pixmap.h"
+#include "platform/core/pixmap.h"
 
 namespace plat::media {
 

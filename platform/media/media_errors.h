@@ -2,7 +2,7 @@
 // The German texts of the media devices' errors.
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace plat::media {
 

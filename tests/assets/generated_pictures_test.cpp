@@ -10,10 +10,10 @@
 #include <string>
 
 #include "assets/gen/generate.h"
-#include "platform/graphics/bmp.h"
-#include "platform/graphics/cursor_file.h"
-#include "platform/pixmap.h"
-#include "platform/resources.h"
+#include "platform/toolkit/bmp.h"
+#include "platform/toolkit/cursor_file.h"
+#include "platform/core/pixmap.h"
+#include "platform/core/resources.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "assets/tools/bmp_write.h"
 #include "assets/tools/wav_write.h"
-#include "platform/graphics/bmp.h"
+#include "platform/toolkit/bmp.h"
 
 namespace {
 

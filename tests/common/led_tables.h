@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/pixmap.h"
+#include "platform/core/pixmap.h"
 
 namespace led_tables {
 

@@ -8,7 +8,7 @@
 
 #include "controls/HotSpot.h"
 #include "controls/Led.h"
-#include "tests/controls/control_fixtures.h"
+#include "tests/common/control_fixtures.h"
 
 using namespace ctltest;
 

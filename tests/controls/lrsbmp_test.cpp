@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/lrsbmp32.h"
-#include "tests/controls/control_fixtures.h"
+#include "tests/common/control_fixtures.h"
 
 using namespace ctltest;
 

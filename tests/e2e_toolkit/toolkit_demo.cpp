@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/forms.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/toolkit/forms.h"
+#include "platform/backends/sdl/sdl_backend.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // a round trip through the 24-bit writer, or "Bitmap ist ungültig".
 #include <cstdlib>
 
-#include "platform/errors.h"
-#include "platform/graphics/bmp.h"
+#include "platform/core/errors.h"
+#include "platform/toolkit/bmp.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // "Bitmap ist ungültig", never a crash.
 #include <cstdlib>
 
-#include "platform/errors.h"
-#include "platform/graphics/cursor_file.h"
+#include "platform/core/errors.h"
+#include "platform/toolkit/cursor_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/streaming.h"
+#include "platform/toolkit/streaming.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // order and whose length follows its tempo map, or the device's clear error.
 #include <cstdlib>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/media/smf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

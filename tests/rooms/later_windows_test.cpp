@@ -9,7 +9,7 @@
 #include "rooms/Fliegeru.h"
 #include "rooms/Game1uk.h"
 #include "rooms/hut_ou.h"
-#include "tests/scenarios/game_fixture.h"
+#include "tests/common/game_fixture.h"
 
 using namespace gametest;
 

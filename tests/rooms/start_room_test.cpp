@@ -7,7 +7,7 @@
 #include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"
 #include "rooms/Game1u2.h"
-#include "tests/scenarios/game_fixture.h"
+#include "tests/common/game_fixture.h"
 
 using namespace gametest;
 

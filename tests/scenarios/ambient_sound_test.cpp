@@ -4,7 +4,7 @@
 
 #include "platform/media/audio_log.h"
 #include "rooms/Game1u1.h"
-#include "tests/scenarios/game_fixture.h"
+#include "tests/common/game_fixture.h"
 
 using namespace gametest;
 

@@ -11,7 +11,7 @@
 #include "rooms/Fliegeru.h"
 #include "rooms/Game1u1.h"
 #include "rooms/treesu.h"
-#include "tests/scenarios/game_fixture.h"
+#include "tests/common/game_fixture.h"
 
 using namespace gametest;
 

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/media/audio_log.h"
 #include "platform/media/simple_sound.h"
 #include "platform/media/wave.h"
-#include "tests/platform/media/media_fixtures.h"
+#include "tests/common/media_files.h"
 
 namespace {
 
@@ -163,23 +163,6 @@ TEST_F(DeviceTest, TheMixIsClamped) {
   const auto out = left(0, 500);
   EXPECT_LE(peak(out), 1.0);
   EXPECT_GE(peak(out), 0.999);  // the sum did reach the limit
-}
-
-TEST_F(DeviceTest, WithoutASoundCardTheGameRunsSilent) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  auto sink = open_sdl_output();
-  unsetenv("SDL_AUDIODRIVER");
-  EXPECT_EQ(sink, nullptr);
-  Mixer::instance().set_sink(sink);
-  write_file("s.wav", tone_wav(500, 600));
-  MediaDevice dev;
-  dev.open("s.wav");
-  dev.play();
-  advance_to(250);
-  EXPECT_EQ(dev.position(), 250);
-  advance_to(900);
-  EXPECT_EQ(dev.position(), 600);
-  EXPECT_EQ(audio_log().back(), (AudioEvent{600, "end", "s.wav"}));
 }
 
 }  // namespace

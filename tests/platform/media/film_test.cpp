@@ -3,11 +3,11 @@
 #include <cmath>
 #include <random>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/media/audio_log.h"
 #include "platform/media/device.h"
 #include "platform/media/film.h"
-#include "tests/platform/media/media_fixtures.h"
+#include "tests/common/media_files.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <random>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/media/audio_log.h"
 #include "platform/media/device.h"
 #include "platform/media/simple_sound.h"
 #include "platform/media/smf.h"
 #include "platform/media/synth.h"
-#include "tests/platform/media/media_fixtures.h"
+#include "tests/common/media_files.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ TEST_F(MidiTest, ErrorTexts) {
 TEST_F(MidiTest, NoSoundFontIsAClearError) {
   write_file("m.mid", smf(0, 96, {MidiTrack().note(0, 0, 60, 100, 96).end()}));
   const auto saved = sound_font_candidates();
-  sound_font_candidates() = {dir_->path / "none.sf2"};
+  sound_font_candidates() = {dir_->path() / "none.sf2"};
   MediaDevice dev;
   const std::string error = device_error([&] { dev.open("m.mid"); });
   EXPECT_EQ(error.rfind("Keine General-MIDI-Klangbank gefunden", 0), 0u) << error;

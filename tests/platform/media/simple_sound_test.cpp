@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/media/audio_log.h"
-#include "tests/platform/media/media_fixtures.h"
+#include "tests/common/media_files.h"
 
 namespace {
 

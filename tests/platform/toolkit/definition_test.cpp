@@ -2,9 +2,9 @@
 // and clear errors that name the place.
 #include <gtest/gtest.h>
 
-#include "platform/graphics/bmp.h"
-#include "platform/resources.h"
-#include "tests/platform/toolkit/test_forms.h"
+#include "platform/toolkit/bmp.h"
+#include "platform/core/resources.h"
+#include "tests/common/test_forms.h"
 
 using namespace testkit;
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/graphics/bmp.h"
-#include "tests/platform/toolkit/test_forms.h"
+#include "platform/toolkit/bmp.h"
+#include "tests/common/test_forms.h"
 
 using namespace testkit;
 

@@ -2,7 +2,7 @@
 // moves, the pop-up menu and the cursor shown.
 #include <gtest/gtest.h>
 
-#include "tests/platform/toolkit/test_forms.h"
+#include "tests/common/test_forms.h"
 
 using namespace testkit;
 

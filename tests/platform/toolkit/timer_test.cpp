@@ -1,7 +1,7 @@
 // Timers on the virtual clock, and the error report that may open meanwhile.
 #include <gtest/gtest.h>
 
-#include "tests/platform/toolkit/test_forms.h"
+#include "tests/common/test_forms.h"
 
 using namespace testkit;
 

@@ -2,7 +2,7 @@
 // into inactive windows, closing the main window.
 #include <gtest/gtest.h>
 
-#include "tests/platform/toolkit/test_forms.h"
+#include "tests/common/test_forms.h"
 
 using namespace testkit;
 

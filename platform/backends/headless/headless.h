@@ -1,0 +1,111 @@
+#pragma once
+// The headless backend: no window system, a virtual clock, input injected at
+// window coordinates. Tests drive the game through it as a player would.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/core/clock.h"
+#include "platform/toolkit/forms.h"
+
+namespace plat {
+
+class HeadlessBackend : public Backend {
+ public:
+  struct Window {
+    WindowSpec spec;
+    bool visible = false;
+    int presents = 0;
+  };
+
+  void screen_size(int& w, int& h) override {
+    w = screen_w;
+    h = screen_h;
+  }
+  void create_window(WindowId id, const WindowSpec& spec) override { windows[id].spec = spec; }
+  void destroy_window(WindowId id) override { windows.erase(id); }
+  void set_title(WindowId id, const std::string& title) override { windows[id].spec.title = title; }
+  void move_window(WindowId id, int x, int y, int w, int h) override {
+    auto& s = windows[id].spec;
+    s.x = x;
+    s.y = y;
+    s.width = w;
+    s.height = h;
+  }
+  void set_visible(WindowId id, bool v) override { windows[id].visible = v; }
+  void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
+    stack = top_first;
+    focus = active;
+  }
+  void present(WindowId id, const Pixmap&) override { ++windows[id].presents; }
+  void set_cursor(const CursorShape& shape) override { cursor = shape; }
+  void poll(std::vector<InputEvent>& out) override {
+    out.insert(out.end(), queue.begin(), queue.end());
+    queue.clear();
+  }
+  void wait(Millis until) override;
+  void pointer(int& x, int& y) override {
+    x = pointer_x;
+    y = pointer_y;
+  }
+
+  int screen_w = 1024, screen_h = 768;
+  std::map<WindowId, Window> windows;
+  std::vector<WindowId> stack;
+  WindowId focus = 0;
+  CursorShape cursor;
+  std::vector<InputEvent> queue;
+  int pointer_x = -1, pointer_y = -1;
+  // Called when the loop has nothing to do (for instance inside a modal box).
+  std::function<void()> on_idle;
+};
+
+// Sets up the toolkit on the headless backend and a virtual clock, and plays.
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(const std::string& program_path = "/usr/games/pralo");
+  ~HeadlessDriver();
+  HeadlessDriver(const HeadlessDriver&) = delete;
+  HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+  HeadlessBackend& backend() { return backend_; }
+  VirtualClock& clock() { return clock_; }
+  Millis now() const { return clock_.now(); }
+
+  // Input at window coordinates; each is handled at once, as the loop would.
+  void move(TForm* f, int x, int y);
+  void press(TForm* f, int x, int y, int button = 0);
+  void release(TForm* f, int x, int y, int button = 0);
+  void click(TForm* f, int x, int y, int button = 0);
+  void double_click(TForm* f, int x, int y);
+  void right_click(TForm* f, int x, int y) { click(f, x, y, 1); }
+  void key(int key, bool alt = false);
+  void close_request(TForm* f);
+
+  // Lets virtual time pass, firing every due timer at its exact due time.
+  void advance(Millis ms);
+  // Handles what waits, then paints.
+  void process();
+
+  std::vector<TForm*> stack() const { return Application->Stack(); }
+  TForm* active() const { return Application->ActiveForm(); }
+  const Pixmap& image(TForm* f);
+  // The cursor now shown.
+  CursorShape cursor() const { return backend_.cursor; }
+
+  // What to do when a modal box (the error report) waits for the player.
+  // Default: press OK at once. The box is Application->ModalForm().
+  std::function<void(HeadlessDriver&)> on_modal;
+  void press_ok();
+  int modal_waits = 0;
+
+ private:
+  void inject(InputType type, TForm* f, int x, int y, int button, bool dbl = false);
+  HeadlessBackend backend_;
+  VirtualClock clock_;
+  bool in_modal_hook_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,345 @@
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+
+namespace plat::sdl {
+
+// In x11_errors.cpp: Xlib's headers cannot share a file with ours.
+void IgnoreX11Errors();
+
+namespace {
+
+
+class SdlBackend : public Backend {
+ public:
+  ~SdlBackend() override {
+    for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
+    for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
+    if (icon_) SDL_FreeSurface(icon_);
+    // No SDL_QuitSubSystem: on X11 it puts back Xlib's own error handler
+    // before closing the display, and an error still in flight then ends
+    // the process with exit code 1. The display goes with the process.
+  }
+
+  bool Init() {
+    // Measured here: without these, start-up goes through OpenGL and is 4x
+    // slower, the first click into a window is swallowed by a window manager
+    // that activates on click, and the pointer can stay grabbed.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#if defined(__unix__) && !defined(__APPLE__)
+    // With no session bus, SDL's D-Bus use starts one of its own through
+    // dbus-launch, which dies with the display and takes the game with it
+    // (exit code 1 at quitting). The game needs no bus.
+    if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing; a player
+    // would see a game that never appears. Only an explicit choice gets them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) &&
+        !(asked && !std::strcmp(asked, driver))) {
+      SDL_SetError("kein Bildschirm");
+      return false;
+    }
+    x11_ = driver && !std::strcmp(driver, "x11");
+    if (x11_) IgnoreX11Errors();
+    return true;
+  }
+
+  void screen_size(int& w, int& h) override {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      w = mode.w;
+      h = mode.h;
+    } else {
+      w = 1024;
+      h = 768;
+    }
+  }
+
+  void create_window(WindowId id, const WindowSpec& spec) override {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    switch (spec.kind) {
+      case WindowKind::Borderless: flags |= SDL_WINDOW_BORDERLESS; break;
+      case WindowKind::ToolWindow: flags |= SDL_WINDOW_UTILITY; break;
+      case WindowKind::PopupMenu: flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS; break;
+      case WindowKind::Dialog: break;
+    }
+    // One entry in the task bar for the whole game.
+    if (!spec.in_taskbar && spec.kind != WindowKind::PopupMenu) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(1, spec.width),
+                                     std::max(1, spec.height), flags);
+    if (!w) return;
+    if (icon_) SDL_SetWindowIcon(w, icon_);
+    windows_[id] = Win{w, SDL_GetWindowID(w), false};
+    by_sdl_id_[SDL_GetWindowID(w)] = id;
+  }
+
+  void set_icon(const Pixmap& icon) override {
+    if (icon_) SDL_FreeSurface(icon_);
+    icon_ = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon_) return;
+    for (int y = 0; y < icon.height; ++y) {
+      std::memcpy(static_cast<uint8_t*>(icon_->pixels) + size_t(y) * size_t(icon_->pitch),
+                  &icon.pixels[size_t(y) * size_t(icon.width)], size_t(icon.width) * 4);
+    }
+    for (auto& [id, w] : windows_) SDL_SetWindowIcon(w.window, icon_);
+  }
+
+  void destroy_window(WindowId id) override {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    by_sdl_id_.erase(it->second.sdl_id);
+    SDL_DestroyWindow(it->second.window);
+    // SDL may have put back Xlib's handler, which ends the process on the
+    // error that a late event to this window brings.
+    if (x11_) IgnoreX11Errors();
+    windows_.erase(it);
+    std::erase(last_stack_, id);
+  }
+
+  void set_title(WindowId id, const std::string& title) override {
+    if (auto* w = Find(id)) SDL_SetWindowTitle(w->window, title.c_str());
+  }
+
+  void move_window(WindowId id, int x, int y, int width, int height) override {
+    if (auto* w = Find(id)) {
+      SDL_SetWindowPosition(w->window, x, y);
+      SDL_SetWindowSize(w->window, width, height);
+    }
+  }
+
+  void set_visible(WindowId id, bool visible) override {
+    auto* w = Find(id);
+    if (!w || w->visible == visible) return;
+    w->visible = visible;
+    if (visible) {
+      SDL_ShowWindow(w->window);
+    } else {
+      SDL_HideWindow(w->window);
+      std::erase(last_stack_, id);
+    }
+  }
+
+  void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
+    std::vector<WindowId> stack;
+    for (WindowId id : top_first) {
+      if (auto* w = Find(id); w && w->visible) stack.push_back(id);
+    }
+    if (stack != last_stack_) {
+      // Raise from the bottom up so the toolkit's order holds.
+      for (auto it = stack.rbegin(); it != stack.rend(); ++it) SDL_RaiseWindow(Find(*it)->window);
+      last_stack_ = stack;
+    }
+    // Without a window manager nobody else moves the focus.
+    if (auto* w = Find(active); w && w->visible) SDL_SetWindowInputFocus(w->window);
+  }
+
+  void present(WindowId id, const Pixmap& image) override {
+    auto* w = Find(id);
+    if (!w || image.empty()) return;
+    SDL_Surface* s = SDL_GetWindowSurface(w->window);
+    if (!s) return;
+    const int width = std::min(image.width, s->w), height = std::min(image.height, s->h);
+    if (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      SDL_LockSurface(s);
+      for (int y = 0; y < height; ++y) {
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), &image.pixels[size_t(y) * size_t(image.width)],
+                    size_t(width) * 4);
+      }
+      SDL_UnlockSurface(s);
+    } else {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, image.pixels.data(), image.width * 4,
+                        s->format->format, s->pixels, s->pitch);
+    }
+    SDL_UpdateWindowSurface(w->window);
+  }
+
+  void set_cursor(const CursorShape& shape) override {
+    SDL_Cursor* c = CursorFor(shape);
+    if (c) SDL_SetCursor(c);
+  }
+
+  void poll(std::vector<InputEvent>& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Convert(e, out);
+  }
+
+  void wait(Millis until) override {
+    if (until < 0) {
+      SDL_WaitEvent(nullptr);
+      return;
+    }
+    Millis left = until - clock().now();
+    if (left <= 0) return;
+    SDL_WaitEventTimeout(nullptr, int(std::min<Millis>(left, 1000 * 60)));
+  }
+
+  void pointer(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
+
+ private:
+  struct Win {
+    SDL_Window* window = nullptr;
+    Uint32 sdl_id = 0;
+    bool visible = false;
+  };
+
+  Win* Find(WindowId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+  }
+
+  SDL_Cursor* CursorFor(const CursorShape& shape) {
+    int key = shape.system == CursorShape::Custom ? shape.id : -1 - int(shape.system);
+    if (auto it = cursors_.find(key); it != cursors_.end()) return it->second;
+    SDL_Cursor* c = nullptr;
+    if (shape.system == CursorShape::Custom) {
+      const int w = shape.width, h = shape.height;
+      if (w <= 0 || h <= 0 || w % 8 != 0 || shape.and_mask.size() < size_t(w * h) || shape.xor_mask.size() < size_t(w * h)) {
+        return nullptr;
+      }
+      // Windows masks to SDL's: AND 0 draws (XOR 0 black, XOR 1 white);
+      // AND 1 leaves the screen (XOR 1 inverts it).
+      std::vector<Uint8> data(size_t(w / 8 * h)), mask(size_t(w / 8 * h));
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          size_t i = size_t(y * w + x);
+          bool a = shape.and_mask[i], x_ = shape.xor_mask[i];
+          bool d = a ? x_ : !x_;
+          bool m = !a;
+          size_t byte = size_t(y * (w / 8) + x / 8);
+          Uint8 bit = Uint8(0x80 >> (x % 8));
+          if (d) data[byte] |= bit;
+          if (m) mask[byte] |= bit;
+        }
+      }
+      c = SDL_CreateCursor(data.data(), mask.data(), w, h, shape.hot_x, shape.hot_y);
+    } else {
+      SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+      switch (shape.system) {
+        case CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+        case CursorShape::AppStarting: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+        case CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
+        case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case CursorShape::No: id = SDL_SYSTEM_CURSOR_NO; break;
+        default: break;
+      }
+      c = SDL_CreateSystemCursor(id);
+    }
+    if (c) cursors_[key] = c;
+    return c;
+  }
+
+  WindowId IdOf(Uint32 sdl_id) const {
+    auto it = by_sdl_id_.find(sdl_id);
+    return it == by_sdl_id_.end() ? 0 : it->second;
+  }
+
+  // Mouse positions as screen pixels: the window's place plus the event's.
+  bool ToScreen(Uint32 sdl_id, int x, int y, int& sx, int& sy) {
+    WindowId id = IdOf(sdl_id);
+    auto* w = Find(id);
+    if (!w) return false;
+    int wx, wy;
+    SDL_GetWindowPosition(w->window, &wx, &wy);
+    sx = wx + x;
+    sy = wy + y;
+    return true;
+  }
+
+  void Convert(const SDL_Event& e, std::vector<InputEvent>& out) {
+    InputEvent ev;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        if (!ToScreen(e.motion.windowID, e.motion.x, e.motion.y, ev.x, ev.y)) return;
+        ev.type = InputType::MouseMove;
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (!ToScreen(e.button.windowID, e.button.x, e.button.y, ev.x, ev.y)) return;
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputType::MouseDown : InputType::MouseUp;
+        ev.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
+            e.button.button != SDL_BUTTON_MIDDLE) {
+          return;
+        }
+        ev.double_click = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks == 2;
+        out.push_back(ev);
+        break;
+      case SDL_KEYDOWN: {
+        ev.type = InputType::KeyDown;
+        ev.window = IdOf(e.key.windowID);
+        ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        switch (e.key.keysym.sym) {
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: ev.key = kKeyReturn; break;
+          case SDLK_ESCAPE: ev.key = kKeyEscape; break;
+          case SDLK_SPACE: ev.key = kKeySpace; break;
+          case SDLK_F4: ev.key = kKeyF4; break;
+          default: return;
+        }
+        out.push_back(ev);
+        break;
+      }
+      case SDL_WINDOWEVENT: {
+        ev.window = IdOf(e.window.windowID);
+        if (!ev.window) return;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            ev.type = InputType::Close;
+            out.push_back(ev);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            // The window surface still holds the last picture.
+            if (auto* w = Find(ev.window)) SDL_UpdateWindowSurface(w->window);
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            ev.type = InputType::Moved;
+            ev.x = e.window.data1;
+            ev.y = e.window.data2;
+            out.push_back(ev);
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+      case SDL_QUIT:
+        ev.type = InputType::Quit;
+        out.push_back(ev);
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::map<WindowId, Win> windows_;
+  std::map<Uint32, WindowId> by_sdl_id_;
+  std::map<int, SDL_Cursor*> cursors_;
+  std::vector<WindowId> last_stack_;
+  SDL_Surface* icon_ = nullptr;
+  bool x11_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> create_backend() {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->Init()) return nullptr;
+  return b;
+}
+
+}  // namespace plat::sdl

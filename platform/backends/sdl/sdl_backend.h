@@ -1,0 +1,17 @@
+#pragma once
+// Real windows through SDL2: borderless rooms, tool windows, cursors, input.
+#include <memory>
+
+#include "platform/core/backend.h"
+#include "platform/media/audio.h"
+
+namespace plat::sdl {
+
+// Initialises SDL's video (with the hints this game needs) and returns the
+// backend; nullptr when no display can be opened.
+std::unique_ptr<Backend> create_backend();
+
+// The sound card as the mixer's output; nullptr when no audio device opens.
+std::shared_ptr<media::AudioSink> open_audio_output();
+
+}  // namespace plat::sdl

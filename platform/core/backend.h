@@ -1,0 +1,73 @@
+#pragma once
+// What the toolkit needs of a window system. The toolkit owns the stacking and
+// activation of its windows; a backend mirrors them and reports input.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/pixmap.h"
+
+namespace plat {
+
+using WindowId = int;
+
+enum class WindowKind { Borderless, ToolWindow, Dialog, PopupMenu };
+
+struct WindowSpec {
+  WindowKind kind = WindowKind::Borderless;
+  std::string title;
+  int x = 0, y = 0, width = 0, height = 0;  // client area in screen pixels
+  bool in_taskbar = false;
+};
+
+enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit };
+
+// Keys the toolkit cares about.
+enum Key { kKeyNone = 0, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32, kKeyF4 = 115 };
+
+struct InputEvent {
+  InputType type = InputType::MouseMove;
+  WindowId window = 0;  // for Close, Expose, Moved, KeyDown; mouse events use screen x, y
+  int x = 0, y = 0;     // screen pixels (Moved: the client area's new top left)
+  int button = 0;       // 0 left, 1 right, 2 middle
+  bool double_click = false;
+  int key = 0;
+  bool alt = false;
+};
+
+// A cursor: either a system shape or a 32 x 32 monochrome image with masks.
+struct CursorShape {
+  enum System { Arrow, Wait, AppStarting, Hand, IBeam, Cross, No, Custom } system = Arrow;
+  int width = 0, height = 0, hot_x = 0, hot_y = 0;
+  std::vector<uint8_t> and_mask, xor_mask;  // one byte a pixel, rows top-down
+  int id = 0;                               // identifies a custom shape for caching
+  bool operator==(const CursorShape& o) const { return system == o.system && id == o.id; }
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void screen_size(int& w, int& h) = 0;
+  virtual void create_window(WindowId id, const WindowSpec& spec) = 0;
+  virtual void destroy_window(WindowId id) = 0;
+  virtual void set_title(WindowId id, const std::string& title) = 0;
+  virtual void move_window(WindowId id, int x, int y, int w, int h) = 0;
+  virtual void set_visible(WindowId id, bool visible) = 0;
+  // The visible windows, top first, and the one with the input focus.
+  virtual void apply_stack(const std::vector<WindowId>& top_first, WindowId active) = 0;
+  virtual void present(WindowId id, const Pixmap& image) = 0;
+  virtual void set_cursor(const CursorShape& shape) = 0;
+  virtual void set_icon(const Pixmap& icon) {}
+  // Appends what arrived since the last call; never blocks.
+  virtual void poll(std::vector<InputEvent>& out) = 0;
+  // Blocks until input arrives or `until` on the clock has come (-1: no limit).
+  virtual void wait(Millis until) = 0;
+  // Where the pointer is, in screen pixels.
+  virtual void pointer(int& x, int& y) = 0;
+};
+
+Backend& backend();
+void set_backend(Backend* b);
+
+}  // namespace plat

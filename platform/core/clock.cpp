@@ -1,0 +1,55 @@
+#include "platform/core/clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace plat {
+namespace {
+
+int64_t steady_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+Clock* g_clock = nullptr;
+
+std::vector<Pump*>& pumps() {
+  static std::vector<Pump*> v;
+  return v;
+}
+
+}  // namespace
+
+SteadyClock::SteadyClock() : origin_ns_(steady_ns()) {}
+Millis SteadyClock::now() const { return (steady_ns() - origin_ns_) / 1000000; }
+
+Clock& clock() {
+  static SteadyClock steady;
+  return g_clock ? *g_clock : steady;
+}
+
+void set_clock(Clock* c) { g_clock = c; }
+
+void add_pump(Pump* p) { pumps().push_back(p); }
+void remove_pump(Pump* p) { std::erase(pumps(), p); }
+
+void run_pumps(Millis now) {
+  // A pump may remove itself while it runs.
+  std::vector<Pump*> copy = pumps();
+  for (Pump* p : copy) {
+    if (std::find(pumps().begin(), pumps().end(), p) != pumps().end()) p->pump(now);
+  }
+}
+
+Millis next_pump_due(Millis now) {
+  Millis best = -1;
+  for (Pump* p : pumps()) {
+    Millis t = p->next_due(now);
+    if (t >= 0 && (best < 0 || t < best)) best = t;
+  }
+  return best;
+}
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+#include "platform/core/resources.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::map<std::string, std::vector<uint8_t>>& overrides() {
+  static std::map<std::string, std::vector<uint8_t>> m;
+  return m;
+}
+
+std::span<const ResourceEntry>& builtins() {
+  static std::span<const ResourceEntry> table;
+  return table;
+}
+
+}  // namespace
+
+void register_builtin_resources(std::span<const ResourceEntry> table) { builtins() = table; }
+
+std::span<const uint8_t> find_resource(std::string_view name) {
+  const std::string key = lower(name);
+  auto& ov = overrides();
+  if (auto it = ov.find(key); it != ov.end()) return it->second;
+  for (const ResourceEntry& e : builtins()) {
+    if (lower(e.name) == key) return {e.data, e.size};
+  }
+  return {};
+}
+
+void override_resource(std::string_view name, std::span<const uint8_t> data) {
+  overrides()[lower(name)] = std::vector<uint8_t>(data.begin(), data.end());
+}
+
+void clear_resource_overrides() { overrides().clear(); }
+
+}  // namespace plat

@@ -1,5 +1,0 @@
-#include "platform/errors.h"
-
-EFOpenError FileOpenError(const std::string& name) {
-  return EFOpenError("Datei " + name + " kann nicht geöffnet werden");
-}

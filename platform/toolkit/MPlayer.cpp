@@ -1,0 +1,204 @@
+#include "platform/toolkit/MPlayer.h"
+
+#include <algorithm>
+
+#include "platform/media/media_errors.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/streaming.h"
+
+using plat::Pixmap;
+using plat::Rect;
+using plat::media::MediaKind;
+
+namespace {
+
+// Draws the film's picture over the whole of its display, nearest pixel.
+void Stretch(const Pixmap& src, Pixmap& target, int ox, int oy, int w, int h, const Rect& clip) {
+  if (src.empty() || w <= 0 || h <= 0) return;
+  const Rect area = Rect{ox, oy, ox + w, oy + h}.intersect(clip).intersect(target.bounds());
+  for (int y = area.top; y < area.bottom; ++y) {
+    const int sy = int(int64_t(y - oy) * src.height / h);
+    for (int x = area.left; x < area.right; ++x) target.at(x, y) = src.at(int(int64_t(x - ox) * src.width / w), sy);
+  }
+}
+
+}  // namespace
+
+// The film on its display: a child over the whole panel that lets clicks
+// through to the panel.
+class TFilmSurface : public TControl {
+ public:
+  explicit TFilmSurface(TComponent* owner) : TControl(owner) { SetEnabled(false); }
+  void PaintTo(Pixmap& target, int ox, int oy, const Rect& clip) override {
+    Stretch(picture, target, ox, oy, Width(), Height(), clip);
+  }
+  Pixmap picture;
+};
+
+// A film without display shows in a small window of its own, which neither
+// takes the focus nor joins the game's windows.
+class TFilmWindow : public TForm {
+ public:
+  TFilmWindow(const std::string& caption, int w, int h) : TForm(nullptr) {
+    FromDefinition = false;
+    IsToolkitWindow = true;
+    BorderStyle = bsToolWindow;
+    SetCaption(caption);
+    SetBounds(0, 0, w, h);
+  }
+  void PaintSelf(Pixmap& target, int ox, int oy, const Rect& clip) override {
+    Stretch(picture, target, ox, oy, Width(), Height(), clip);
+  }
+  Pixmap picture;
+};
+
+const SetValue TMediaPlayer::kAllButtons = {"btPlay", "btPause", "btStop",   "btNext",  "btPrev",
+                                            "btStep", "btBack",  "btRecord", "btEject"};
+
+TMediaPlayer::TMediaPlayer(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 253, 30);
+  device_.set_frame_sink([this](const Pixmap& p) { ShowPicture(p); });
+}
+
+TMediaPlayer::~TMediaPlayer() { Close(); }
+
+TForm* TMediaPlayer::FilmWindow() const { return window_.get(); }
+
+void TMediaPlayer::Open() {
+  Close();
+  MediaKind kind = MediaKind::Auto;
+  switch (DeviceType) {
+    case dtAutoSelect: break;
+    case dtAVIVideo:
+    case dtDigitalVideo: kind = MediaKind::Film; break;
+    case dtWaveAudio: kind = MediaKind::Wave; break;
+    case dtSequencer: kind = MediaKind::Midi; break;
+    default: throw plat::media::unsupported_format(FileName);
+  }
+  device_.open(FileName, kind);
+  if (!device_.has_video()) return;
+  if (Display) {
+    surface_ = new TFilmSurface(this);
+    surface_->SetBounds(0, 0, Display->Width(), Display->Height());
+    surface_->SetParent(Display);
+  } else {
+    window_ = std::make_unique<TFilmWindow>(FileName, device_.video_width(), device_.video_height());
+  }
+}
+
+void TMediaPlayer::Close() {
+  device_.close();
+  delete surface_;
+  surface_ = nullptr;
+  window_.reset();
+}
+
+void TMediaPlayer::Play() {
+  if (!device_.is_open()) throw plat::media::no_device_open();
+  if (AutoRewind && device_.position() == device_.length()) device_.rewind();
+  if (window_ && !window_->Visible()) {
+    // Below the window the player stands in, centred, and on the screen.
+    if (TForm* f = ParentForm()) {
+      int sw = 0, sh = 0;
+      plat::backend().screen_size(sw, sh);
+      const int x = f->ScreenLeft() + (f->Width() - window_->Width()) / 2;
+      const int y = std::min(f->ScreenTop() + f->Height() + 8, sh - window_->Height());
+      window_->SetBounds(std::clamp(x, 0, std::max(0, sw - window_->Width())), std::max(0, y),
+                         window_->Width(), window_->Height());
+    }
+    window_->Show();
+  }
+  try {
+    device_.play();
+  } catch (const EMCIDeviceError&) {
+    // As the original: a failed play is not reported.
+  }
+}
+
+void TMediaPlayer::Stop() {
+  if (!device_.is_open()) throw plat::media::no_device_open();
+  device_.stop();
+}
+
+void TMediaPlayer::Rewind() {
+  if (!device_.is_open()) throw plat::media::no_device_open();
+  device_.rewind();
+}
+
+int TMediaPlayer::Position() const { return int(device_.position()); }
+
+// Every medium here is one track.
+int TMediaPlayer::TrackLength(int track) const {
+  const int length = Length();
+  return track == 1 ? length : 0;
+}
+
+int TMediaPlayer::Length() const { return int(device_.length()); }
+
+void TMediaPlayer::Loaded() {
+  TWinControl::Loaded();
+  if (AutoOpen) Open();
+}
+
+void TMediaPlayer::ShowPicture(const Pixmap& p) {
+  if (surface_) {
+    surface_->picture = p;
+    surface_->Invalidate();
+  } else if (window_) {
+    window_->picture = p;
+    window_->InvalidateWindow();
+  }
+}
+
+namespace {
+
+template <class T>
+PropInfo SetField(std::string name, SetValue T::*member, SetValue def) {
+  PropInfo p;
+  p.name = name;
+  p.read = [name, member](TPersistent* o, const Value& v, TReader&) {
+    auto* set = std::get_if<SetValue>(&v);
+    if (!set) props::WrongType(name, "eine Menge");
+    static_cast<T*>(o)->*member = *set;
+  };
+  p.write = [member, def](TPersistent* o) -> std::optional<Value> {
+    const SetValue& s = static_cast<T*>(o)->*member;
+    if (s == def) return std::nullopt;
+    return Value(s);
+  };
+  return p;
+}
+
+}  // namespace
+
+const ClassInfo& TMediaPlayer::StaticClass() {
+  static const ClassInfo info = [] {
+    using M = TMediaPlayer;
+    ClassInfo i;
+    i.name = "TMediaPlayer";
+    i.parent = &TWinControl::StaticClass();
+    i.create = Creator<TMediaPlayer>();
+    i.props = {
+        props::Bool<M>("AutoEnable", [](M* m) { return m->AutoEnable; }, [](M* m, bool v) { m->AutoEnable = v; },
+                       true),
+        props::Bool<M>("AutoOpen", [](M* m) { return m->AutoOpen; }, [](M* m, bool v) { m->AutoOpen = v; }, false),
+        props::Bool<M>("AutoRewind", [](M* m) { return m->AutoRewind; }, [](M* m, bool v) { m->AutoRewind = v; },
+                       true),
+        props::Enum<M>("DeviceType",
+                       {"dtAutoSelect", "dtAVIVideo", "dtCDAudio", "dtDAT", "dtDigitalVideo", "dtMMMovie", "dtOther",
+                        "dtOverlay", "dtScanner", "dtSequencer", "dtVCR", "dtVideodisc", "dtWaveAudio"},
+                       [](M* m) { return int(m->DeviceType); },
+                       [](M* m, int v) { m->DeviceType = TMPDeviceTypes(v); }, 0),
+        props::ComponentRef<M, TWinControl>("Display", &M::Display),
+        props::Str<M>("FileName", [](M* m) { return m->FileName; },
+                      [](M* m, const std::string& s) { m->FileName = s; }),
+        props::Bool<M>("Visible", [](M* m) { return m->Visible(); }, [](M* m, bool v) { m->SetVisible(v); }, true),
+        SetField<M>("VisibleButtons", &M::VisibleButtons, M::kAllButtons),
+    };
+    return i;
+  }();
+  return info;
+}
+PRALO_REGISTER_CLASS(TMediaPlayer)
+
+void RegisterMPlayer() { RegisterClassInfo(&TMediaPlayer::StaticClass()); }

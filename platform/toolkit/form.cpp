@@ -1,0 +1,234 @@
+#include "platform/toolkit/forms.h"
+
+#include <algorithm>
+
+#include "platform/toolkit/streaming.h"
+
+using plat::Millis;
+using plat::Pixmap;
+using plat::Rect;
+
+// ---- TForm --------------------------------------------------------------------------
+
+namespace {
+
+template <class E>
+PropInfo EnumField(const std::string& name, std::vector<std::string> names, E TForm::*member, E def) {
+  PropInfo p;
+  p.name = name;
+  p.read = [name, names, member](TPersistent* o, const Value& v, TReader&) {
+    std::string id = props::AsIdent(v, name);
+    auto it = std::find(names.begin(), names.end(), id);
+    if (it == names.end()) throw EDefinitionError("Ungültiger Wert " + id + " für die Eigenschaft " + name);
+    static_cast<TForm*>(o)->*member = E(it - names.begin());
+  };
+  p.write = [names, member, def](TPersistent* o) -> std::optional<Value> {
+    E e = static_cast<TForm*>(o)->*member;
+    if (e == def) return std::nullopt;
+    return Value(Ident{names[size_t(e)]});
+  };
+  return p;
+}
+
+PropInfo FormColor() {
+  return props::ColorProp(
+      "Color", [](TPersistent* o) { return static_cast<TForm*>(o)->Color(); },
+      [](TPersistent* o, TColor c) { static_cast<TForm*>(o)->SetColor(c); }, clBtnFace);
+}
+
+PropInfo BorderIconsProp() {
+  PropInfo p;
+  p.name = "BorderIcons";
+  p.read = [](TPersistent* o, const Value& v, TReader&) {
+    auto* set = std::get_if<SetValue>(&v);
+    if (!set) props::WrongType("BorderIcons", "eine Menge");
+    static_cast<TForm*>(o)->BorderIcons = *set;
+  };
+  p.write = [](TPersistent* o) -> std::optional<Value> {
+    const SetValue& s = static_cast<TForm*>(o)->BorderIcons;
+    if (s == SetValue{"biSystemMenu", "biMinimize", "biMaximize"}) return std::nullopt;
+    return Value(s);
+  };
+  return p;
+}
+
+}  // namespace
+
+const ClassInfo& TForm::StaticClass() {
+  static const ClassInfo info = [] {
+    ClassInfo i;
+    i.name = "TForm";
+    i.parent = &TWinControl::StaticClass();
+    i.props = {
+        BorderIconsProp(),
+        EnumField<TFormBorderStyle>(
+            "BorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"},
+            &TForm::BorderStyle, bsSizeable),
+        props::Str<TForm>("Caption", [](TForm* f) { return f->Caption(); },
+                          [](TForm* f, const std::string& s) { f->SetCaption(s); }),
+        props::Int<TForm>("ClientHeight", [](TForm* f) -> int64_t { return f->ClientHeight(); },
+                          [](TForm* f, int64_t v) { f->SetClientHeight(int(v)); }, std::nullopt),
+        props::Int<TForm>("ClientWidth", [](TForm* f) -> int64_t { return f->ClientWidth(); },
+                          [](TForm* f, int64_t v) { f->SetClientWidth(int(v)); }, std::nullopt),
+        FormColor(),
+        [] {
+          PropInfo p;
+          p.name = "Font";
+          p.sub = [](TPersistent* o) -> TPersistent* { return &static_cast<TForm*>(o)->Font; };
+          return p;
+        }(),
+        props::ComponentRef<TForm, TPopupMenu>("PopupMenu", &TForm::PopupMenu),
+        EnumField<TPosition>("Position",
+                             {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                              "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"},
+                             &TForm::Position, poDesigned),
+        EnumField<TWindowState>("WindowState", {"wsNormal", "wsMinimized", "wsMaximized"}, &TForm::WindowState,
+                                wsNormal),
+        props::Int<TForm>("PixelsPerInch", [](TForm* f) -> int64_t { return f->PixelsPerInch; },
+                          [](TForm* f, int64_t v) { f->PixelsPerInch = int(v); }, 96),
+        props::Int<TForm>("TextHeight", [](TForm* f) -> int64_t { return f->TextHeight; },
+                          [](TForm* f, int64_t v) { f->TextHeight = int(v); }, 13),
+        props::EventProp<TForm>("OnActivate", &TForm::OnActivate),
+        props::EventProp<TForm>("OnCreate", &TForm::OnCreate),
+        props::EventProp<TForm>("OnDeactivate", &TForm::OnDeactivate),
+        props::EventProp<TForm>("OnDestroy", &TForm::OnDestroy),
+        props::EventProp<TForm>("OnHide", &TForm::OnHide),
+        props::EventProp<TForm>("OnShow", &TForm::OnShow),
+        props::EventProp<TForm>("OnClick", &TForm::OnClick),
+        props::EventProp<TForm>("OnMouseMove", &TForm::OnMouseMove),
+        props::EventProp<TForm>("OnMouseDown", &TForm::OnMouseDown),
+        props::EventProp<TForm>("OnMouseUp", &TForm::OnMouseUp),
+    };
+    return i;
+  }();
+  return info;
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  visible_ = false;
+  parent_color_ = false;
+  color_ = clBtnFace;
+  width_ = 320;
+  height_ = 240;
+  id_ = Application ? Application->NewWindowId() : 0;
+}
+
+TForm::~TForm() {
+  if (Application) Application->FormDestroyed(this);
+  DestroyComponents();
+  if (created_in_backend_) plat::backend().destroy_window(id_);
+}
+
+void TForm::SetCaption(const std::string& s) {
+  caption_ = s;
+  if (created_in_backend_) plat::backend().set_title(id_, (Application && this == Application->MainForm) ? Application->Title : s);
+}
+
+void TForm::CreateFromDefinition() {
+  if (FromDefinition) ReadDefinition(this, ClassName());
+  DoCreate();
+}
+
+void TForm::DoCreate() {
+  Application->Guard([this] { OnCreate(this); });
+}
+
+plat::WindowKind TForm::Kind() const {
+  switch (BorderStyle) {
+    case bsNone: return plat::WindowKind::Borderless;
+    case bsToolWindow:
+    case bsSizeToolWin: return plat::WindowKind::ToolWindow;
+    default: return plat::WindowKind::Dialog;
+  }
+}
+
+void TForm::Place() {
+  int sw = 0, sh = 0;
+  plat::backend().screen_size(sw, sh);
+  if (WindowState == wsMaximized) {
+    screen_x_ = 0;
+    screen_y_ = 0;
+    SetBounds(left_, top_, sw, sh);
+  } else if (Position == poDesigned || Position == poDefault || Position == poDefaultPosOnly) {
+    screen_x_ = left_;
+    screen_y_ = top_;
+  } else {
+    screen_x_ = (sw - width_) / 2;
+    screen_y_ = (sh - height_) / 2;
+  }
+  placed_ = true;
+}
+
+void TForm::SetVisible(bool v) {
+  if (v) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::Show() {
+  if (!visible_) {
+    showing_ = true;
+    show_cancelled_ = false;
+    try {
+      OnShow(this);
+    } catch (...) {
+      showing_ = false;
+      throw;
+    }
+    showing_ = false;
+    // A window that closes itself while it is being shown stays hidden.
+    if (show_cancelled_) {
+      show_cancelled_ = false;
+      return;
+    }
+    visible_ = true;
+    Application->FormShown(this);
+  }
+  Application->ActivateForm(this);
+}
+
+void TForm::Hide() {
+  if (showing_) show_cancelled_ = true;
+  if (!visible_) return;
+  visible_ = false;
+  Application->FormHidden(this);
+  OnHide(this);
+}
+
+void TForm::Close() {
+  if (Application && this == Application->MainForm) {
+    Application->Terminate();
+    return;
+  }
+  Hide();
+}
+
+bool TForm::Active() const { return Application && Application->ActiveForm() == this; }
+
+void TForm::Release() {
+  Application->PostMessage([this] { delete this; });
+}
+
+const Pixmap& TForm::Image() {
+  if (dirty_ || image_.width != width_ || image_.height != height_) {
+    image_ = Pixmap(width_, height_);
+    // Cleared first: a control that resizes itself while painting asks again.
+    dirty_ = false;
+    PaintTo(image_, 0, 0, image_.bounds());
+  }
+  return image_;
+}
+
+void TForm::PaintNow() {
+  dirty_ = true;
+  Image();
+  if (visible_ && created_in_backend_) plat::backend().present(id_, image_);
+}
+
+void TForm::PaintSelf(Pixmap& target, int ox, int oy, const Rect& clip) {
+  TCanvas c(&target, ox, oy, clip);
+  c.Brush.Color = Color();
+  c.FillRect(ClientRect());
+}

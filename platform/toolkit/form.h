@@ -1,0 +1,197 @@
+#pragma once
+// Windows, timers and pop-up menus.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/backend.h"
+#include "platform/toolkit/controls.h"
+
+class TPopupMenu;
+class TTimer;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  TFormBorderStyle BorderStyle = bsSizeable;
+  SetValue BorderIcons{"biSystemMenu", "biMinimize", "biMaximize"};
+  TPosition Position = poDesigned;
+  TWindowState WindowState = wsNormal;
+  TFont Font;
+  TPopupMenu* PopupMenu = nullptr;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& s);
+  int ClientWidth() const { return width_; }
+  int ClientHeight() const { return height_; }
+  void SetClientWidth(int w) { SetBounds(left_, top_, w, height_); }
+  void SetClientHeight(int h) { SetBounds(left_, top_, width_, h); }
+
+  Event<TNotifySig> OnCreate;
+  Event<TNotifySig> OnDestroy;
+  Event<TNotifySig> OnShow;
+  Event<TNotifySig> OnHide;
+  Event<TNotifySig> OnActivate;
+  Event<TNotifySig> OnDeactivate;
+
+  // Shows, raises and activates; OnShow only when it was hidden.
+  void Show();
+  // The main window ends the application; any other window is hidden.
+  void Close();
+  void Hide();
+  void SetVisible(bool v) override;
+  bool Active() const;
+  // Frees the window once the message being handled is done.
+  void Release();
+  bool Enabled() const { return enabled_; }
+
+  // Window pixels as last painted; paints first when out of date.
+  const plat::Pixmap& Image();
+  void InvalidateWindow() { dirty_ = true; }
+  bool Dirty() const { return dirty_; }
+  void PaintNow();
+
+  // Reads the built-in definition of this class (named by class) and runs OnCreate.
+  void CreateFromDefinition();
+  void DoCreate();
+
+  plat::WindowId WindowId() const { return id_; }
+  int ScreenLeft() const { return screen_x_; }
+  int ScreenTop() const { return screen_y_; }
+  bool Placed() const { return placed_; }
+  void Place();
+  plat::WindowKind Kind() const;
+
+  // Windows created in code (message box, menus) carry no definition.
+  bool FromDefinition = true;
+  // A menu or message box: not part of the game's own windows.
+  bool IsToolkitWindow = false;
+
+ protected:
+  void PaintSelf(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip) override;
+
+ private:
+  friend class TApplication;
+  std::string caption_;
+  plat::WindowId id_ = 0;
+  bool created_in_backend_ = false;
+  bool placed_ = false;
+  int screen_x_ = 0, screen_y_ = 0;
+  bool dirty_ = true;
+  bool showing_ = false;      // inside OnShow
+  bool show_cancelled_ = false;  // closed by its own OnShow
+  plat::Pixmap image_;
+};
+
+// Fills the registry reference before the window's definition is read, as
+// CreateForm does.
+template <class F>
+F* NewForm(TComponent* owner, F** ref = nullptr) {
+  F* f = new F(owner);
+  if (ref) *ref = f;
+  f->CreateFromDefinition();
+  return f;
+}
+
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  int Interval() const { return interval_; }
+  void SetInterval(int v);
+  Event<TNotifySig> OnTimer;
+  void Loaded() override;
+
+  // The tick; the counted timer overrides it.
+  virtual void Timer() { OnTimer(this); }
+
+  plat::Millis NextDue() const { return next_due_; }
+  bool Running() const;
+
+ private:
+  friend class TApplication;
+  void Restart();
+  bool enabled_ = true;
+  int interval_ = 1000;
+  plat::Millis next_due_ = -1;
+};
+
+class TMenuItem : public TComponent {
+ public:
+  explicit TMenuItem(TComponent* owner) : TComponent(owner) {}
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+  std::string Caption;
+  bool Enabled = true;
+  bool Visible = true;
+  Event<TNotifySig> OnClick;
+  TComponent* Menu = nullptr;  // the pop-up menu it stands in
+  void SetParentComponent(TComponent* parent) override;
+  TComponent* GetParentComponent() const override { return Menu; }
+  void Click() { OnClick(this); }
+};
+
+class TPopupMenu : public TComponent {
+ public:
+  explicit TPopupMenu(TComponent* owner) : TComponent(owner) {}
+  static const ClassInfo& StaticClass();
+  const ClassInfo& Class() const override { return StaticClass(); }
+  std::vector<TMenuItem*> Items;
+  bool AutoPopup = true;
+  // Opens the menu with its top left at (x, y) on the screen.
+  void Popup(int x, int y);
+};
+
+// Binds a window method to an event by name, for FindHandler.
+template <class F, class... A>
+HandlerRef BindMethod(F* f, void (F::*m)(A...)) {
+  return HandlerRef::Make<void(A...)>(std::function<void(A...)>([f, m](A... a) { (f->*m)(a...); }));
+}
+
+#define PRALO_HANDLER(Name) \
+  if (n == #Name) return BindMethod(self, &std::remove_pointer_t<decltype(self)>::Name);
+#define PRALO_FIELD(Name)                                            \
+  if (n == #Name) {                                                  \
+    self->Name = FieldCast<std::remove_pointer_t<decltype(self->Name)>>(c, n); \
+    return;                                                          \
+  }
+
+// Declares what a window class needs for its definition: its class entry,
+// its handlers by name and its published fields by name.
+#define PRALO_FORM_DECLARE(Cls)                                           \
+ public:                                                                  \
+  explicit Cls(TComponent* owner) : TForm(owner) {}                       \
+  static const ClassInfo& StaticClass();                                  \
+  const ClassInfo& Class() const override { return StaticClass(); }       \
+  HandlerRef FindHandler(const std::string& n) const override;            \
+  void BindField(const std::string& n, TComponent* c) override;
+
+// The class entry of a window class; its definition is registered under the
+// class name.
+#define PRALO_FORM_INFO(Cls)                                              \
+  const ClassInfo& Cls::StaticClass() {                                   \
+    static const ClassInfo info = [] {                                    \
+      ClassInfo i;                                                        \
+      i.name = #Cls;                                                      \
+      i.parent = &TForm::StaticClass();                                   \
+      return i;                                                           \
+    }();                                                                  \
+    return info;                                                          \
+  }

@@ -1,0 +1,98 @@
+#pragma once
+// The whole game on the headless backend, in a working directory of its own
+// with small generated data files, and stand-ins for built-in pictures that
+// are not made yet.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/bmp.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/core/resources.h"
+#include "shell/startup.h"
+#include "tests/common/media_files.h"
+#include "tests/common/work_dir.h"
+
+namespace gametest {
+
+inline std::vector<uint8_t> Bmp(int w, int h, plat::Pixel (*colour)(int x, int y)) {
+  plat::Pixmap p(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.at(x, y) = colour(x, y);
+  return plat::encode_bmp24(p);
+}
+
+// A short 16-bit PCM mono WAV file: a square wave at 22050 Hz.
+inline std::vector<uint8_t> Wav(int samples) {
+  std::vector<float> x(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) x[size_t(i)] = (i % 50 < 25 ? 8000.0f : -8000.0f) / 32767.0f;
+  return media_test::wav(x, 1, 22050);
+}
+
+// One note of a second at 120 beats a minute, format 0.
+inline std::vector<uint8_t> Midi() {
+  return media_test::smf(0, 96, {media_test::MidiTrack().note(0, 0, 60, 100, 192).end()});
+}
+
+inline void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(name, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+using testkit::WorkDir;
+
+// Lays plain pictures over the built-in ones the art has not made yet.
+inline void StandInsForMissingPictures() {
+  struct Picture {
+    std::string name;
+    int width, height;
+  };
+  std::vector<Picture> pictures = {{"ZETTEL_BUTTON", 122, 83}, {"BEENDEN_GLYPH", 100, 32}, {"LOADING", 323, 185}};
+  for (const auto& [name, form] : RegisteredWindows()) {
+    if (name != "zettel" && name != "loading") pictures.push_back({"ROOM_" + name, 640, 480});
+  }
+  for (const Picture& p : pictures) {
+    if (!plat::find_resource(p.name).empty()) continue;
+    plat::override_resource(p.name, Bmp(p.width, p.height, [](int x, int y) { return plat::rgb(90, x & 255, y & 255); }));
+  }
+}
+
+// The window of the registry by its name; nullptr for an unknown name.
+inline TForm* Window(const std::string& name) {
+  for (const auto& [n, f] : RegisteredWindows()) {
+    if (n == name) return f;
+  }
+  return nullptr;
+}
+
+inline std::vector<std::string> StackNames(const std::vector<TForm*>& stack) {
+  std::vector<std::string> out;
+  for (TForm* f : stack) out.push_back(f->Name);
+  return out;
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StandInsForMissingPictures();
+    WriteFile("vogel.wav", Wav(2205));
+    WriteFile("Ahgeez.mid", Midi());
+  }
+  void TearDown() override {
+    EndGame();
+    plat::clear_resource_overrides();
+  }
+  // Builds the game and shows the start room, as the loop does first.
+  void Start() { ASSERT_TRUE(StartGame("/usr/games/pralo")); }
+  std::vector<std::string> Stack() { return StackNames(driver.stack()); }
+
+  WorkDir dir;
+  plat::HeadlessDriver driver;
+};
+
+}  // namespace gametest

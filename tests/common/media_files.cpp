@@ -1,0 +1,309 @@
+#include "tests/common/media_files.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswscale/swscale.h>
+}
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/core/errors.h"
+#include "platform/media/audio_log.h"
+#include "platform/media/simple_sound.h"
+
+namespace media_test {
+
+using namespace plat::media;
+
+namespace {
+
+void put16(Bytes& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+void put_be(Bytes& b, uint32_t v, int n) {
+  for (int i = n - 1; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void text(Bytes& b, const char* s) {
+  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(s[i]));
+}
+
+}  // namespace
+
+std::vector<float> tone(double freq, double amp, int rate, int ms) {
+  std::vector<float> s(size_t(int64_t(rate) * ms / 1000));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = float(amp * std::sin(2 * M_PI * freq * double(i) / rate));
+  return s;
+}
+
+Bytes wav(const std::vector<float>& samples, int channels, int rate, int bits) {
+  const int bytes = bits / 8;
+  const uint32_t data = uint32_t(samples.size()) * uint32_t(bytes);
+  Bytes b;
+  text(b, "RIFF");
+  put32(b, 36 + data);
+  text(b, "WAVE");
+  text(b, "fmt ");
+  put32(b, 16);
+  put16(b, 1);
+  put16(b, uint32_t(channels));
+  put32(b, uint32_t(rate));
+  put32(b, uint32_t(rate * channels * bytes));
+  put16(b, uint32_t(channels * bytes));
+  put16(b, uint32_t(bits));
+  text(b, "data");
+  put32(b, data);
+  for (float s : samples) {
+    const float c = std::clamp(s, -1.0f, 1.0f);
+    if (bits == 8) {
+      b.push_back(uint8_t(std::lrint(c * 127.0f) + 128));
+    } else {
+      put16(b, uint16_t(int16_t(std::lrint(c * 32767.0f))));
+    }
+  }
+  return b;
+}
+
+Bytes tone_wav(double freq, int ms, double amp, int rate) { return wav(tone(freq, amp, rate, ms), 1, rate); }
+
+void put_vlq(Bytes& b, uint32_t v) {
+  uint8_t tmp[5];
+  int n = 0;
+  do {
+    tmp[n++] = uint8_t(v & 0x7F);
+    v >>= 7;
+  } while (v);
+  while (n--) b.push_back(uint8_t(tmp[n] | (n ? 0x80 : 0)));
+}
+
+MidiTrack& MidiTrack::raw(uint32_t delta, std::initializer_list<uint8_t> bytes) {
+  put_vlq(body, delta);
+  body.insert(body.end(), bytes);
+  return *this;
+}
+MidiTrack& MidiTrack::note(uint32_t delta, int ch, int key, int vel, uint32_t length) {
+  raw(delta, {uint8_t(0x90 | ch), uint8_t(key), uint8_t(vel)});
+  return raw(length, {uint8_t(0x80 | ch), uint8_t(key), 0});
+}
+MidiTrack& MidiTrack::program(uint32_t delta, int ch, int p) { return raw(delta, {uint8_t(0xC0 | ch), uint8_t(p)}); }
+MidiTrack& MidiTrack::tempo(uint32_t delta, uint32_t us) {
+  return raw(delta, {0xFF, 0x51, 0x03, uint8_t(us >> 16), uint8_t(us >> 8), uint8_t(us)});
+}
+MidiTrack& MidiTrack::end(uint32_t delta) { return raw(delta, {0xFF, 0x2F, 0x00}); }
+
+Bytes smf(int format, uint16_t division, const std::vector<MidiTrack>& tracks) {
+  Bytes b;
+  text(b, "MThd");
+  put_be(b, 6, 4);
+  put_be(b, uint32_t(format), 2);
+  put_be(b, uint32_t(tracks.size()), 2);
+  put_be(b, division, 2);
+  for (const MidiTrack& t : tracks) {
+    text(b, "MTrk");
+    put_be(b, uint32_t(t.body.size()), 4);
+    b.insert(b.end(), t.body.begin(), t.body.end());
+  }
+  return b;
+}
+
+namespace {
+
+void check(int rc, const char* what) {
+  if (rc < 0) throw std::runtime_error(std::string("avi fixture: ") + what);
+}
+
+void write_packets(AVCodecContext* enc, AVFrame* frame, AVFormatContext* fmt, AVStream* st) {
+  check(avcodec_send_frame(enc, frame), "send frame");
+  AVPacket* pkt = av_packet_alloc();
+  while (avcodec_receive_packet(enc, pkt) == 0) {
+    av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+    pkt->stream_index = st->index;
+    check(av_interleaved_write_frame(fmt, pkt), "write");
+  }
+  av_packet_free(&pkt);
+}
+
+}  // namespace
+
+Bytes avi(const FilmSpec& spec) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("pralo_avi_" + std::to_string(::getpid()) + ".avi"))
+                               .string();
+  av_log_set_level(AV_LOG_QUIET);
+  AVFormatContext* fmt = nullptr;
+  check(avformat_alloc_output_context2(&fmt, nullptr, "avi", path.c_str()), "context");
+
+  const AVCodec* vcodec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  AVStream* vs = avformat_new_stream(fmt, nullptr);
+  AVCodecContext* venc = avcodec_alloc_context3(vcodec);
+  venc->width = spec.width;
+  venc->height = spec.height;
+  venc->pix_fmt = AV_PIX_FMT_YUVJ420P;
+  venc->time_base = AVRational{1, spec.fps};
+  venc->flags |= AV_CODEC_FLAG_QSCALE;
+  venc->global_quality = FF_QP2LAMBDA * 2;
+  check(avcodec_open2(venc, vcodec, nullptr), "open mjpeg");
+  avcodec_parameters_from_context(vs->codecpar, venc);
+  vs->time_base = venc->time_base;
+
+  AVStream* as = nullptr;
+  AVCodecContext* aenc = nullptr;
+  if (spec.tone_hz > 0) {
+    const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    as = avformat_new_stream(fmt, nullptr);
+    aenc = avcodec_alloc_context3(acodec);
+    aenc->sample_fmt = AV_SAMPLE_FMT_S16;
+    aenc->sample_rate = spec.audio_rate;
+    aenc->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+    aenc->time_base = AVRational{1, spec.audio_rate};
+    check(avcodec_open2(aenc, acodec, nullptr), "open pcm");
+    avcodec_parameters_from_context(as->codecpar, aenc);
+    as->time_base = aenc->time_base;
+  }
+  check(avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE), "avio");
+  check(avformat_write_header(fmt, nullptr), "header");
+
+  AVFrame* pic = av_frame_alloc();
+  pic->format = venc->pix_fmt;
+  pic->width = spec.width;
+  pic->height = spec.height;
+  check(av_frame_get_buffer(pic, 0), "picture");
+  SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+                                   AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  std::vector<uint8_t> rgb(size_t(spec.width * spec.height * 3));
+  const int per_frame = spec.audio_rate / spec.fps;
+  const std::vector<float> sound =
+      tone(spec.tone_hz, 0.5, spec.audio_rate, int(spec.colours.size()) * 1000 / spec.fps);
+  for (size_t i = 0; i < spec.colours.size(); ++i) {
+    for (size_t p = 0; p < rgb.size(); p += 3) {
+      rgb[p] = uint8_t(plat::red(spec.colours[i]));
+      rgb[p + 1] = uint8_t(plat::green(spec.colours[i]));
+      rgb[p + 2] = uint8_t(plat::blue(spec.colours[i]));
+    }
+    const uint8_t* src[1] = {rgb.data()};
+    const int stride[1] = {spec.width * 3};
+    check(av_frame_make_writable(pic), "writable");
+    sws_scale(sws, src, stride, 0, spec.height, pic->data, pic->linesize);
+    pic->pts = int64_t(i);
+    write_packets(venc, pic, fmt, vs);
+    if (aenc) {
+      AVFrame* a = av_frame_alloc();
+      a->format = AV_SAMPLE_FMT_S16;
+      a->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+      a->sample_rate = spec.audio_rate;
+      a->nb_samples = per_frame;
+      check(av_frame_get_buffer(a, 0), "sound");
+      auto* d = reinterpret_cast<int16_t*>(a->data[0]);
+      for (int s = 0; s < per_frame; ++s) d[s] = int16_t(std::lrint(sound[size_t(i) * size_t(per_frame) + size_t(s)] * 32767));
+      a->pts = int64_t(i) * per_frame;
+      write_packets(aenc, a, fmt, as);
+      av_frame_free(&a);
+    }
+  }
+  write_packets(venc, nullptr, fmt, vs);
+  if (aenc) write_packets(aenc, nullptr, fmt, as);
+  check(av_write_trailer(fmt), "trailer");
+  avio_closep(&fmt->pb);
+  sws_freeContext(sws);
+  av_frame_free(&pic);
+  avcodec_free_context(&venc);
+  avcodec_free_context(&aenc);
+  avformat_free_context(fmt);
+
+  std::ifstream in(path, std::ios::binary);
+  Bytes out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  return out;
+}
+
+double level_at(const std::vector<float>& x, double freq, int rate) {
+  if (x.empty()) return 0;
+  const double w = 2 * M_PI * freq / rate, coeff = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (float v : x) {
+    const double s = v + coeff * s1 - s2;
+    s2 = s1;
+    s1 = s;
+  }
+  const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+  return 2 * std::sqrt(std::max(0.0, power)) / double(x.size());
+}
+
+double band_level(const std::vector<float>& x, double freq) {
+  double best = 0;
+  for (double f = freq * 0.97; f <= freq * 1.03; f += freq / 400) best = std::max(best, level_at(x, f));
+  return best;
+}
+
+double peak(const std::vector<float>& x) {
+  double p = 0;
+  for (float v : x) p = std::max(p, double(std::fabs(v)));
+  return p;
+}
+
+std::string device_error(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const EMCIDeviceError& e) {
+    return e.Message();
+  }
+  return "(kein Fehler)";
+}
+
+bool near_colour(plat::Pixel a, plat::Pixel b, int tol) {
+  return std::abs(plat::red(a) - plat::red(b)) <= tol && std::abs(plat::green(a) - plat::green(b)) <= tol &&
+         std::abs(plat::blue(a) - plat::blue(b)) <= tol;
+}
+
+void write_file(const std::string& name, const Bytes& bytes) {
+  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::shared_ptr<CaptureSink> fresh_sound() {
+  snd_play_sound(nullptr, SND_MEMORY);
+  Mixer::instance().reset();
+  auto capture = std::make_shared<CaptureSink>();
+  Mixer::instance().set_sink(capture);
+  clear_audio_log();
+  return capture;
+}
+
+void end_sound() {
+  snd_play_sound(nullptr, SND_MEMORY);
+  Mixer::instance().reset();
+  Mixer::instance().set_sink(nullptr);
+}
+
+void MediaTest::SetUp() {
+  dir_ = std::make_unique<WorkDir>();
+  clock_.set(0);
+  plat::set_clock(&clock_);
+  capture_ = fresh_sound();
+}
+
+void MediaTest::TearDown() {
+  end_sound();
+  plat::set_clock(nullptr);
+  dir_.reset();
+}
+
+void MediaTest::advance_to(plat::Millis t, plat::Millis step) {
+  for (plat::Millis now = clock_.now(); now < t;) {
+    now = std::min(t, now + step);
+    clock_.set(now);
+    plat::run_pumps(now);
+  }
+}
+
+}  // namespace media_test
