@@ -1,22 +1,10 @@
 #pragma once
 // The passage below the gate.
-#include "controls/HotSpot.h"
-#include "controls/Led.h"
-#include "platform/toolkit/MPlayer.h"
-#include "platform/toolkit/forms.h"
+#include "puzzles/Game1u4_form.h"
 
-class Tdown1 : public TForm {
-  PRALO_FORM_DECLARE(Tdown1)
+class Tdown1 : public Tdown1Base {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TImage* Image3 = nullptr;
-  TLED* LED = nullptr;
-  THotspot* ledHot = nullptr;
-  TTimer* Timer1 = nullptr;
-  TMediaPlayer* sound = nullptr;
-  void Image2Click(TObject* Sender);
-  void Image3Click(TObject* Sender);
+  using Tdown1Base::Tdown1Base;
+  void Image2Click(TObject* Sender) override;
+  void Image3Click(TObject* Sender) override;
 };
-
-extern Tdown1* down1;

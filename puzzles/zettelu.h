@@ -1,16 +1,8 @@
 #pragma once
 // The found notes window: the pieces of the torn note the player has found.
-#include "controls/lrsbmp32.h"
-#include "platform/toolkit/forms.h"
+#include "puzzles/zettelu_form.h"
 
-class Tzettel : public TForm {
-  PRALO_FORM_DECLARE(Tzettel)
+class Tzettel : public TzettelBase {
  public:
-  TLrsBmp* gesamt = nullptr;
-  TLrsBmp* p4 = nullptr;
-  TLrsBmp* p3 = nullptr;
-  TLrsBmp* p2 = nullptr;
-  TLrsBmp* p1 = nullptr;
+  using TzettelBase::TzettelBase;
 };
-
-extern Tzettel* zettel;

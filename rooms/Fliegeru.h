@@ -1,19 +1,9 @@
 #pragma once
 // An open field with a green sphere on a post.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/MPlayer.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/Fliegeru_form.h"
 
-class TFlieger : public TForm {
-  PRALO_FORM_DECLARE(TFlieger)
+class TFlieger : public TFliegerBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* KugelHotspot = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  TPanel* screan = nullptr;
-  TTimer* ScreanCloserT = nullptr;
-  TMediaPlayer* vplayer = nullptr;
-  void Hotspot1Click(TObject* Sender);
+  using TFliegerBase::TFliegerBase;
+  void Hotspot1Click(TObject* Sender) override;
 };
-
-extern TFlieger* Flieger;

@@ -1,18 +1,11 @@
 #pragma once
 // The tower from outside with its door.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1t1_form.h"
 
-class TTurm1 : public TForm {
-  PRALO_FORM_DECLARE(TTurm1)
+class TTurm1 : public TTurm1Base {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TImage* Image3 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  void Image2Click(TObject* Sender);
-  void Image3Click(TObject* Sender);
-  void Hotspot1Click(TObject* Sender);
+  using TTurm1Base::TTurm1Base;
+  void Image2Click(TObject* Sender) override;
+  void Image3Click(TObject* Sender) override;
+  void Hotspot1Click(TObject* Sender) override;
 };
-
-extern TTurm1* Turm1;

@@ -1,16 +1,10 @@
 #pragma once
 // The stairs inside the tower.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1t2_form.h"
 
-class TTurm2 : public TForm {
-  PRALO_FORM_DECLARE(TTurm2)
+class TTurm2 : public TTurm2Base {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  void Image2Click(TObject* Sender);
-  void Hotspot1Click(TObject* Sender);
+  using TTurm2Base::TTurm2Base;
+  void Image2Click(TObject* Sender) override;
+  void Hotspot1Click(TObject* Sender) override;
 };
-
-extern TTurm2* Turm2;

@@ -4,44 +4,8 @@
 #include "puzzles/zettelu.h"
 #include "rooms/Game1t1.h"
 #include "rooms/Game1u2.h"
+#include "rooms/moves.h"
 #include "rooms/treesu.h"
-
-PRALO_FORM_INFO(TBei_Brunnen_und_Tor)
-TBei_Brunnen_und_Tor* Bei_Brunnen_und_Tor = nullptr;
-
-HandlerRef TBei_Brunnen_und_Tor::FindHandler(const std::string& n) const {
-  auto* self = const_cast<TBei_Brunnen_und_Tor*>(this);
-  PRALO_HANDLER(Image2Click)
-  PRALO_HANDLER(FormActivate)
-  PRALO_HANDLER(Beenden1Click)
-  PRALO_HANDLER(Image3Click)
-  PRALO_HANDLER(Image4Click)
-  PRALO_HANDLER(FormCreate)
-  PRALO_HANDLER(FormShow)
-  PRALO_HANDLER(Image5Click)
-  PRALO_HANDLER(zetClick)
-  PRALO_HANDLER(BeendenClick)
-  PRALO_HANDLER(Hotspot1MouseMove)
-  PRALO_HANDLER(Image1MouseMove)
-  PRALO_HANDLER(Hotspot2MouseMove)
-  return {};
-}
-
-void TBei_Brunnen_und_Tor::BindField(const std::string& n, TComponent* c) {
-  auto* self = this;
-  PRALO_FIELD(Image1)
-  PRALO_FIELD(Image2)
-  PRALO_FIELD(Menue)
-  PRALO_FIELD(Beenden1)
-  PRALO_FIELD(Image3)
-  PRALO_FIELD(Image4)
-  PRALO_FIELD(Image5)
-  PRALO_FIELD(zet)
-  PRALO_FIELD(Beenden)
-  PRALO_FIELD(Hotspot1)
-  PRALO_FIELD(Hotspot2)
-  PRALO_FIELD(hgrund)
-}
 
 void TBei_Brunnen_und_Tor::FormCreate(TObject*) {
   // A missing sound ends the handler here, so no cursor gets registered.
@@ -63,18 +27,18 @@ void TBei_Brunnen_und_Tor::FormActivate(TObject*) {
   }
 }
 
-void TBei_Brunnen_und_Tor::Image2Click(TObject*) { Brunnen->Show(); }
+void TBei_Brunnen_und_Tor::Image2Click(TObject*) { Enter(Brunnen); }
 
 void TBei_Brunnen_und_Tor::Image3Click(TObject*) {
   hgrund->Stop();
-  Tor->Show();
+  Enter(Tor);
 }
 
-void TBei_Brunnen_und_Tor::Image4Click(TObject*) { Turm1->Show(); }
+void TBei_Brunnen_und_Tor::Image4Click(TObject*) { Enter(Turm1); }
 
-void TBei_Brunnen_und_Tor::Image5Click(TObject*) { Trees->Show(); }
+void TBei_Brunnen_und_Tor::Image5Click(TObject*) { Enter(Trees); }
 
-void TBei_Brunnen_und_Tor::zetClick(TObject*) { zettel->Show(); }
+void TBei_Brunnen_und_Tor::zetClick(TObject*) { Enter(zettel); }
 
 void TBei_Brunnen_und_Tor::BeendenClick(TObject*) { Close(); }
 

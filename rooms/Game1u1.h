@@ -1,38 +1,21 @@
 #pragma once
 // The start scene by the fountain and the gate: the main window.
-#include "controls/HotSpot.h"
-#include "controls/WavePlay.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1u1_form.h"
 
-class TBei_Brunnen_und_Tor : public TForm {
-  PRALO_FORM_DECLARE(TBei_Brunnen_und_Tor)
+class TBei_Brunnen_und_Tor : public TBei_Brunnen_und_TorBase {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TPopupMenu* Menue = nullptr;
-  TMenuItem* Beenden1 = nullptr;
-  TImage* Image3 = nullptr;
-  TImage* Image4 = nullptr;
-  TImage* Image5 = nullptr;
-  TImage* zet = nullptr;
-  TBitBtn* Beenden = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* Hotspot2 = nullptr;
-  TWavePlayer* hgrund = nullptr;
-
-  void Image2Click(TObject* Sender);
-  void FormActivate(TObject* Sender);
-  void Beenden1Click(TObject* Sender);
-  void Image3Click(TObject* Sender);
-  void Image4Click(TObject* Sender);
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void Image5Click(TObject* Sender);
-  void zetClick(TObject* Sender);
-  void BeendenClick(TObject* Sender);
-  void Hotspot1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
-  void Hotspot2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  using TBei_Brunnen_und_TorBase::TBei_Brunnen_und_TorBase;
+  void Image2Click(TObject* Sender) override;
+  void FormActivate(TObject* Sender) override;
+  void Beenden1Click(TObject* Sender) override;
+  void Image3Click(TObject* Sender) override;
+  void Image4Click(TObject* Sender) override;
+  void FormCreate(TObject* Sender) override;
+  void FormShow(TObject* Sender) override;
+  void Image5Click(TObject* Sender) override;
+  void zetClick(TObject* Sender) override;
+  void BeendenClick(TObject* Sender) override;
+  void Hotspot1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override;
+  void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override;
+  void Hotspot2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y) override;
 };
-
-extern TBei_Brunnen_und_Tor* Bei_Brunnen_und_Tor;

@@ -1,18 +1,5 @@
 #include "rooms/Game1u2.h"
 
-PRALO_FORM_INFO(TBrunnen)
-TBrunnen* Brunnen = nullptr;
+#include "rooms/moves.h"
 
-HandlerRef TBrunnen::FindHandler(const std::string& n) const {
-  auto* self = const_cast<TBrunnen*>(this);
-  PRALO_HANDLER(Image2Click)
-  return {};
-}
-
-void TBrunnen::BindField(const std::string& n, TComponent* c) {
-  auto* self = this;
-  PRALO_FIELD(Image1)
-  PRALO_FIELD(Image2)
-}
-
-void TBrunnen::Image2Click(TObject*) { Close(); }
+void TBrunnen::Image2Click(TObject*) { Leave(this); }

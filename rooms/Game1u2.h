@@ -1,13 +1,9 @@
 #pragma once
 // The fountain close up.
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1u2_form.h"
 
-class TBrunnen : public TForm {
-  PRALO_FORM_DECLARE(TBrunnen)
+class TBrunnen : public TBrunnenBase {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  void Image2Click(TObject* Sender);
+  using TBrunnenBase::TBrunnenBase;
+  void Image2Click(TObject* Sender) override;
 };
-
-extern TBrunnen* Brunnen;

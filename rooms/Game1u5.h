@@ -1,15 +1,10 @@
 #pragma once
 // Steps leading on down below the gate.
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1u5_form.h"
 
-class Tdown2 : public TForm {
-  PRALO_FORM_DECLARE(Tdown2)
+class Tdown2 : public Tdown2Base {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TImage* Image3 = nullptr;
-  void Image2Click(TObject* Sender);
-  void Image3Click(TObject* Sender);
+  using Tdown2Base::Tdown2Base;
+  void Image2Click(TObject* Sender) override;
+  void Image3Click(TObject* Sender) override;
 };
-
-extern Tdown2* down2;

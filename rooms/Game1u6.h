@@ -1,15 +1,10 @@
 #pragma once
 // The vault with the sphere, seen from its entrance.
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1u6_form.h"
 
-class Tdown3 : public TForm {
-  PRALO_FORM_DECLARE(Tdown3)
+class Tdown3 : public Tdown3Base {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TImage* Image3 = nullptr;
-  void Image2Click(TObject* Sender);
-  void Image3Click(TObject* Sender);
+  using Tdown3Base::Tdown3Base;
+  void Image2Click(TObject* Sender) override;
+  void Image3Click(TObject* Sender) override;
 };
-
-extern Tdown3* down3;

@@ -1,18 +1,11 @@
 #pragma once
 // The vault near the pedestal.
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1u8_form.h"
 
-class Tunderroom : public TForm {
-  PRALO_FORM_DECLARE(Tunderroom)
+class Tunderroom : public TunderroomBase {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  TImage* Image3 = nullptr;
-  TImage* Image4 = nullptr;
-  TImage* Image5 = nullptr;
-  void Image2Click(TObject* Sender);
-  void Image3Click(TObject* Sender);
-  void Image4Click(TObject* Sender);
+  using TunderroomBase::TunderroomBase;
+  void Image2Click(TObject* Sender) override;
+  void Image3Click(TObject* Sender) override;
+  void Image4Click(TObject* Sender) override;
 };
-
-extern Tunderroom* underroom;

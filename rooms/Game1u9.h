@@ -1,13 +1,9 @@
 #pragma once
 // Looking up at the opening in the vault's ceiling.
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1u9_form.h"
 
-class Tunderroom_up : public TForm {
-  PRALO_FORM_DECLARE(Tunderroom_up)
+class Tunderroom_up : public Tunderroom_upBase {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  void Image2Click(TObject* Sender);
+  using Tunderroom_upBase::Tunderroom_upBase;
+  void Image2Click(TObject* Sender) override;
 };
-
-extern Tunderroom_up* underroom_up;

@@ -1,19 +1,9 @@
 #pragma once
 // The sphere on its pedestal close up.
-#include "controls/HotSpot.h"
-#include "controls/Timerit.h"
-#include "controls/WavePlay.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/Game1uk_form.h"
 
-class TUnderroomKugel : public TForm {
-  PRALO_FORM_DECLARE(TUnderroomKugel)
+class TUnderroomKugel : public TUnderroomKugelBase {
  public:
-  TImage* Image1 = nullptr;
-  TImage* Image2 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  TTimerIterate* sounder = nullptr;
-  TWavePlayer* wav = nullptr;
-  void Image2Click(TObject* Sender);
+  using TUnderroomKugelBase::TUnderroomKugelBase;
+  void Image2Click(TObject* Sender) override;
 };
-
-extern TUnderroomKugel* UnderroomKugel;

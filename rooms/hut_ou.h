@@ -1,18 +1,10 @@
 #pragma once
 // Looking up into the hut, a note piece at the top.
-#include "controls/HotSpot.h"
-#include "controls/WavePlay.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/hut_ou_form.h"
 
-class Thut_o : public TForm {
-  PRALO_FORM_DECLARE(Thut_o)
+class Thut_o : public Thut_oBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* Hotspot2 = nullptr;
-  TWavePlayer* s = nullptr;
-  void FormShow(TObject* Sender);
-  void Hotspot1Click(TObject* Sender);
+  using Thut_oBase::Thut_oBase;
+  void FormShow(TObject* Sender) override;
+  void Hotspot1Click(TObject* Sender) override;
 };
-
-extern Thut_o* hut_o;

@@ -1,16 +1,10 @@
 #pragma once
 // Beneath the hut.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/hut_uu_form.h"
 
-class Thut_u : public TForm {
-  PRALO_FORM_DECLARE(Thut_u)
+class Thut_u : public Thut_uBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* Hotspot2 = nullptr;
-  void Hotspot1Click(TObject* Sender);
-  void Hotspot2Click(TObject* Sender);
+  using Thut_uBase::Thut_uBase;
+  void Hotspot1Click(TObject* Sender) override;
+  void Hotspot2Click(TObject* Sender) override;
 };
-
-extern Thut_u* hut_u;

@@ -2,32 +2,15 @@
 
 #include "rooms/Fliegeru.h"
 #include "rooms/hut_uu.h"
+#include "rooms/moves.h"
 
-PRALO_FORM_INFO(Thut)
-Thut* hut = nullptr;
+void Thut::Hotspot1Click(TObject*) { Leave(this); }
 
-HandlerRef Thut::FindHandler(const std::string& n) const {
-  auto* self = const_cast<Thut*>(this);
-  PRALO_HANDLER(Hotspot1Click)
-  PRALO_HANDLER(Hotspot2Click)
-  PRALO_HANDLER(Hotspot3Click)
-  return {};
-}
-
-void Thut::BindField(const std::string& n, TComponent* c) {
-  auto* self = this;
-  PRALO_FIELD(Image1)
-  PRALO_FIELD(Hotspot1)
-  PRALO_FIELD(Hotspot2)
-  PRALO_FIELD(Hotspot3)
-}
-
-void Thut::Hotspot1Click(TObject*) { Close(); }
-
-void Thut::Hotspot2Click(TObject*) { hut_u->Show(); }
+void Thut::Hotspot2Click(TObject*) { Enter(hut_u); }
 
 void Thut::Hotspot3Click(TObject*) {
-  Flieger->Show();
+  // A swap with the film panel put away between its two steps.
+  Enter(Flieger);
   Flieger->screan->Hide();
-  Close();
+  Leave(this);
 }

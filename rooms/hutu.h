@@ -1,18 +1,11 @@
 #pragma once
 // The hut: a canopy on two posts.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/hutu_form.h"
 
-class Thut : public TForm {
-  PRALO_FORM_DECLARE(Thut)
+class Thut : public ThutBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* Hotspot2 = nullptr;
-  THotspot* Hotspot3 = nullptr;
-  void Hotspot1Click(TObject* Sender);
-  void Hotspot2Click(TObject* Sender);
-  void Hotspot3Click(TObject* Sender);
+  using ThutBase::ThutBase;
+  void Hotspot1Click(TObject* Sender) override;
+  void Hotspot2Click(TObject* Sender) override;
+  void Hotspot3Click(TObject* Sender) override;
 };
-
-extern Thut* hut;

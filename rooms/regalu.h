@@ -1,17 +1,10 @@
 #pragma once
 // The shelf, a note piece lying on it.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/regalu_form.h"
 
-class Tregal : public TForm {
-  PRALO_FORM_DECLARE(Tregal)
+class Tregal : public TregalBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* zettel2 = nullptr;
-  THotspot* schrank1 = nullptr;
-  THotspot* anfang1 = nullptr;
-  void schrank1Click(TObject* Sender);
-  void anfang1Click(TObject* Sender);
+  using TregalBase::TregalBase;
+  void schrank1Click(TObject* Sender) override;
+  void anfang1Click(TObject* Sender) override;
 };
-
-extern Tregal* regal;

@@ -1,16 +1,10 @@
 #pragma once
 // The lidded bowl on its stand.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/schaleu_form.h"
 
-class Tschale : public TForm {
-  PRALO_FORM_DECLARE(Tschale)
+class Tschale : public TschaleBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* zurueck = nullptr;
-  THotspot* tisch1 = nullptr;
-  void zurueckClick(TObject* Sender);
-  void tisch1Click(TObject* Sender);
+  using TschaleBase::TschaleBase;
+  void zurueckClick(TObject* Sender) override;
+  void tisch1Click(TObject* Sender) override;
 };
-
-extern Tschale* schale;

@@ -1,16 +1,10 @@
 #pragma once
 // Two signposts: to the hut and to the tower.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/schilderu_form.h"
 
-class Tschilder : public TForm {
-  PRALO_FORM_DECLARE(Tschilder)
+class Tschilder : public TschilderBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* Hotspot2 = nullptr;
-  void Hotspot1Click(TObject* Sender);
-  void Hotspot2Click(TObject* Sender);
+  using TschilderBase::TschilderBase;
+  void Hotspot1Click(TObject* Sender) override;
+  void Hotspot2Click(TObject* Sender) override;
 };
-
-extern Tschilder* schilder;

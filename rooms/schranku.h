@@ -1,17 +1,10 @@
 #pragma once
 // The cupboard.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/schranku_form.h"
 
-class Tschrank : public TForm {
-  PRALO_FORM_DECLARE(Tschrank)
+class Tschrank : public TschrankBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* regal1 = nullptr;
-  THotspot* zettel3 = nullptr;
-  THotspot* zurueck = nullptr;
-  void regal1Click(TObject* Sender);
-  void zurueckClick(TObject* Sender);
+  using TschrankBase::TschrankBase;
+  void regal1Click(TObject* Sender) override;
+  void zurueckClick(TObject* Sender) override;
 };
-
-extern Tschrank* schrank;

@@ -1,18 +1,11 @@
 #pragma once
 // The armchair.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/sesselu_form.h"
 
-class Tsessel : public TForm {
-  PRALO_FORM_DECLARE(Tsessel)
+class Tsessel : public TsesselBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* tisch1 = nullptr;
-  THotspot* zurueck = nullptr;
-  THotspot* schrank1 = nullptr;
-  void tisch1Click(TObject* Sender);
-  void zurueckClick(TObject* Sender);
-  void schrank1Click(TObject* Sender);
+  using TsesselBase::TsesselBase;
+  void tisch1Click(TObject* Sender) override;
+  void zurueckClick(TObject* Sender) override;
+  void schrank1Click(TObject* Sender) override;
 };
-
-extern Tsessel* sessel;

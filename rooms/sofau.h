@@ -1,18 +1,11 @@
 #pragma once
 // The sofa.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/sofau_form.h"
 
-class Tsofa : public TForm {
-  PRALO_FORM_DECLARE(Tsofa)
+class Tsofa : public TsofaBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* tisch1 = nullptr;
-  THotspot* schale1 = nullptr;
-  void Hotspot1Click(TObject* Sender);
-  void tisch1Click(TObject* Sender);
-  void schale1Click(TObject* Sender);
+  using TsofaBase::TsofaBase;
+  void Hotspot1Click(TObject* Sender) override;
+  void tisch1Click(TObject* Sender) override;
+  void schale1Click(TObject* Sender) override;
 };
-
-extern Tsofa* sofa;

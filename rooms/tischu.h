@@ -1,16 +1,10 @@
 #pragma once
 // The table with two chairs.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/tischu_form.h"
 
-class Ttisch : public TForm {
-  PRALO_FORM_DECLARE(Ttisch)
+class Ttisch : public TtischBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* sessel1 = nullptr;
-  void Hotspot1Click(TObject* Sender);
-  void sessel1Click(TObject* Sender);
+  using TtischBase::TtischBase;
+  void Hotspot1Click(TObject* Sender) override;
+  void sessel1Click(TObject* Sender) override;
 };
-
-extern Ttisch* tisch;

@@ -1,15 +1,9 @@
 #pragma once
 // Three trees, a note piece at the foot of the middle one.
-#include "controls/HotSpot.h"
-#include "platform/toolkit/forms.h"
+#include "rooms/treesu_form.h"
 
-class TTrees : public TForm {
-  PRALO_FORM_DECLARE(TTrees)
+class TTrees : public TTreesBase {
  public:
-  TImage* Image1 = nullptr;
-  THotspot* Hotspot1 = nullptr;
-  THotspot* zettel1 = nullptr;
-  void Hotspot1Click(TObject* Sender);
+  using TTreesBase::TTreesBase;
+  void Hotspot1Click(TObject* Sender) override;
 };
-
-extern TTrees* Trees;

@@ -1,12 +1,9 @@
 #pragma once
 // The loading window: built with the others, never meant to be seen.
-#include "platform/toolkit/forms.h"
+#include "shell/LoadU_form.h"
 
-class Tloading : public TForm {
-  PRALO_FORM_DECLARE(Tloading)
+class Tloading : public TloadingBase {
  public:
-  TImage* Image1 = nullptr;
-  void FormShow(TObject* Sender);
+  using TloadingBase::TloadingBase;
+  void FormShow(TObject* Sender) override;
 };
-
-extern Tloading* loading;

@@ -104,6 +104,13 @@ const ClassInfo& TForm::StaticClass() {
   return info;
 }
 
+ClassInfo FormClassInfo(const std::string& class_name) {
+  ClassInfo info;
+  info.name = class_name;
+  info.parent = &TForm::StaticClass();
+  return info;
+}
+
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
   visible_ = false;
   parent_color_ = false;

@@ -165,33 +165,6 @@ HandlerRef BindMethod(F* f, void (F::*m)(A...)) {
   return HandlerRef::Make<void(A...)>(std::function<void(A...)>([f, m](A... a) { (f->*m)(a...); }));
 }
 
-#define PRALO_HANDLER(Name) \
-  if (n == #Name) return BindMethod(self, &std::remove_pointer_t<decltype(self)>::Name);
-#define PRALO_FIELD(Name)                                            \
-  if (n == #Name) {                                                  \
-    self->Name = FieldCast<std::remove_pointer_t<decltype(self->Name)>>(c, n); \
-    return;                                                          \
-  }
-
-// Declares what a window class needs for its definition: its class entry,
-// its handlers by name and its published fields by name.
-#define PRALO_FORM_DECLARE(Cls)                                           \
- public:                                                                  \
-  explicit Cls(TComponent* owner) : TForm(owner) {}                       \
-  static const ClassInfo& StaticClass();                                  \
-  const ClassInfo& Class() const override { return StaticClass(); }       \
-  HandlerRef FindHandler(const std::string& n) const override;            \
-  void BindField(const std::string& n, TComponent* c) override;
-
-// The class entry of a window class; its definition is registered under the
-// class name.
-#define PRALO_FORM_INFO(Cls)                                              \
-  const ClassInfo& Cls::StaticClass() {                                   \
-    static const ClassInfo info = [] {                                    \
-      ClassInfo i;                                                        \
-      i.name = #Cls;                                                      \
-      i.parent = &TForm::StaticClass();                                   \
-      return i;                                                           \
-    }();                                                                  \
-    return info;                                                          \
-  }
+// The class entry of a window class made from a definition: the definition is
+// registered under the class name.
+ClassInfo FormClassInfo(const std::string& class_name);
