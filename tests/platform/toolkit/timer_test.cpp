@@ -112,3 +112,31 @@ TEST_F(TimerTest, TicksGoOnWhileTheErrorReportIsOpen) {
 }
 
 }  // namespace
+
+// A loop that falls behind its timers owes them nothing: each late timer
+// ticks once when the loop comes back, then keeps its interval from there.
+TEST_F(TimerTest, TicksThatFallBehindAreCoalescedNotQueued) {
+  struct Case {
+    const char* what;
+    plat::Millis stall_at;  // tick after which the loop is held up
+    plat::Millis stall;     // how long
+    std::vector<plat::Millis> expected;
+  };
+  const Case cases[] = {
+      {"a handler slower than its interval", 10, 35, {10, 45, 55, 65, 75, 85, 95}},
+      {"a loop held up for a second", 20, 1000, {10, 20, 1020, 1030, 1040}},
+  };
+  for (const Case& c : cases) {
+    std::vector<plat::Millis> ticks;
+    TTimer* t = MakeTimer(10, &ticks);
+    const plat::Millis start = driver.now();
+    t->OnTimer.Set([&](TObject*) {
+      ticks.push_back(driver.now() - start);
+      if (ticks.back() == c.stall_at) driver.clock().set(driver.now() + c.stall);
+    });
+    t->SetEnabled(true);
+    driver.advance(c.expected.back() + 5);
+    EXPECT_EQ(ticks, c.expected) << c.what;
+    delete t;
+  }
+}
