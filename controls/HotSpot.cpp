@@ -20,6 +20,5 @@ const ClassInfo& THotspot::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(THotspot)
 
 void RegisterHotSpot() { RegisterClassInfo(&THotspot::StaticClass()); }

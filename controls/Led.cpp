@@ -40,7 +40,6 @@ const ClassInfo& TLED::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TLED)
 
 void RegisterLed() { RegisterClassInfo(&TLED::StaticClass()); }
 

@@ -14,7 +14,6 @@ const ClassInfo& TTimerIterate::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TTimerIterate)
 
 void RegisterTimerit() { RegisterClassInfo(&TTimerIterate::StaticClass()); }
 

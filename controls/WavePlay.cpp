@@ -85,6 +85,5 @@ const ClassInfo& TWavePlayer::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TWavePlayer)
 
 void RegisterWavePlay() { RegisterClassInfo(&TWavePlayer::StaticClass()); }

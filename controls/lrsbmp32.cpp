@@ -22,9 +22,7 @@ struct LrsBmpProps {
             "TransparentColor", [](TPersistent* o) { return static_cast<T*>(o)->TransparentColor(); },
             [](TPersistent* o, TColor c) { static_cast<T*>(o)->SetTransparentColor(c); }, TColor(-1)),
         props::Bool<T>("Stretch", [](T* c) { return c->Stretch(); }, [](T* c, bool v) { c->SetStretch(v); }, false),
-        props::Enum<T>(
-            "Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"},
-            [](T* c) { return int(c->Align()); }, [](T* c, int v) { c->SetAlign(TAlign(v)); }, 0),
+        props::Align(),
         props::Bool<T>("ShowHint", [](T* c) { return c->ShowHint; }, [](T* c, bool v) { c->ShowHint = v; }, false),
         props::EventProp<T>("OnClick", &T::OnClick),
         props::EventProp<T>("OnDragDrop", &T::OnDragDrop),
@@ -48,7 +46,6 @@ const ClassInfo& TLrsBmp::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TLrsBmp)
 
 void RegisterLrsBmp() { RegisterClassInfo(&TLrsBmp::StaticClass()); }
 

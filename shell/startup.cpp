@@ -99,7 +99,6 @@ bool BuildGame(const std::string& program_path) {
   RegisterHotSpot();
   RegisterTimerit();
   RegisterWavePlay();
-  RegisterMPlayer();
   RegisterLed();
   RegisterLrsBmp();
   RegisterGameDefinitions();

@@ -150,26 +150,6 @@ void TMediaPlayer::ShowPicture(const Pixmap& p) {
   }
 }
 
-namespace {
-
-template <class T>
-PropInfo SetField(std::string name, SetValue T::*member, SetValue def) {
-  PropInfo p;
-  p.name = name;
-  p.read = [name, member](TPersistent* o, const Value& v, TReader&) {
-    auto* set = std::get_if<SetValue>(&v);
-    if (!set) props::WrongType(name, "eine Menge");
-    static_cast<T*>(o)->*member = *set;
-  };
-  p.write = [member, def](TPersistent* o) -> std::optional<Value> {
-    const SetValue& s = static_cast<T*>(o)->*member;
-    if (s == def) return std::nullopt;
-    return Value(s);
-  };
-  return p;
-}
-
-}  // namespace
 
 const ClassInfo& TMediaPlayer::StaticClass() {
   static const ClassInfo info = [] {
@@ -193,12 +173,10 @@ const ClassInfo& TMediaPlayer::StaticClass() {
         props::Str<M>("FileName", [](M* m) { return m->FileName; },
                       [](M* m, const std::string& s) { m->FileName = s; }),
         props::Bool<M>("Visible", [](M* m) { return m->Visible(); }, [](M* m, bool v) { m->SetVisible(v); }, true),
-        SetField<M>("VisibleButtons", &M::VisibleButtons, M::kAllButtons),
+        props::SetField<M>("VisibleButtons", &M::VisibleButtons, M::kAllButtons),
     };
     return i;
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TMediaPlayer)
 
-void RegisterMPlayer() { RegisterClassInfo(&TMediaPlayer::StaticClass()); }

@@ -59,4 +59,3 @@ class TMediaPlayer : public TWinControl {
   std::unique_ptr<TFilmWindow> window_;
 };
 
-void RegisterMPlayer();

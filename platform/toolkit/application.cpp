@@ -4,6 +4,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/toolkit/cursor_file.h"
+#include "platform/toolkit/MPlayer.h"
 #include "platform/toolkit/text.h"
 
 using plat::Millis;
@@ -139,7 +140,8 @@ void InitToolkit(const std::string& program_path) {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
   RegisterStandardControls();
-  for (const ClassInfo* c : {&TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass()}) {
+  for (const ClassInfo* c : {&TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
+                             &TMediaPlayer::StaticClass()}) {
     RegisterClassInfo(c);
   }
   Application->Title = TApplication::DefaultTitle(program_path);

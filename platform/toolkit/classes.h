@@ -1,6 +1,7 @@
 #pragma once
 // Objects, components, memory streams and the published-property tables that
 // window definitions are read from and written to.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -241,8 +242,8 @@ PropInfo Str(std::string name, std::string (*get)(T*), void (*set)(T*, const std
 
 // An enumeration stored by name; names[i] is the value i.
 template <class T>
-PropInfo Enum(std::string name, std::vector<std::string> names, int (*get)(T*), void (*set)(T*, int),
-              std::optional<int> def) {
+PropInfo Enum(std::string name, std::vector<std::string> names, std::function<int(T*)> get,
+              std::function<void(T*, int)> set, std::optional<int> def) {
   PropInfo p;
   p.name = name;
   p.read = [name, names, set](TPersistent* o, const Value& v, TReader&) {
@@ -262,6 +263,47 @@ PropInfo Enum(std::string name, std::vector<std::string> names, int (*get)(T*), 
     return Value(Ident{names[size_t(x)]});
   };
   return p;
+}
+
+// An enumeration kept in a plain member.
+template <class T, class E>
+PropInfo EnumField(std::string name, std::vector<std::string> names, E T::*member, std::optional<E> def) {
+  return Enum<T>(
+      std::move(name), std::move(names), [member](T* o) { return int(o->*member); },
+      [member](T* o, int v) { o->*member = E(v); }, def ? std::optional<int>(int(*def)) : std::nullopt);
+}
+
+// A set stored as its element names; `allowed`, when given, lists the only
+// names a definition may use.
+template <class T>
+PropInfo Set(std::string name, std::function<SetValue(T*)> get, std::function<void(T*, const SetValue&)> set,
+             SetValue def, std::vector<std::string> allowed = {}) {
+  PropInfo p;
+  p.name = name;
+  p.read = [name, set, allowed](TPersistent* o, const Value& v, TReader&) {
+    auto* elements = std::get_if<SetValue>(&v);
+    if (!elements) WrongType(name, "eine Menge");
+    for (const std::string& e : *elements) {
+      if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), e) == allowed.end()) {
+        throw EDefinitionError("Ungültiger Wert " + e + " für die Eigenschaft " + name);
+      }
+    }
+    set(static_cast<T*>(o), *elements);
+  };
+  p.write = [get, def](TPersistent* o) -> std::optional<Value> {
+    SetValue x = get(static_cast<T*>(o));
+    if (x == def) return std::nullopt;
+    return Value(x);
+  };
+  return p;
+}
+
+// A set kept in a plain member.
+template <class T>
+PropInfo SetField(std::string name, SetValue T::*member, SetValue def) {
+  return Set<T>(
+      std::move(name), [member](T* o) { return o->*member; },
+      [member](T* o, const SetValue& v) { o->*member = v; }, std::move(def));
 }
 
 }  // namespace props
@@ -316,10 +358,6 @@ template <class T, class C>
 PropInfo ComponentRef(std::string name, C* T::*member);
 
 }  // namespace props
-
-// Makes a class known to definitions by its name.
-#define PRALO_REGISTER_CLASS(Class) \
-  static const bool Class##_registered = (RegisterClassInfo(&Class::StaticClass()), true);
 
 template <class T>
 std::function<TComponent*(TComponent*)> Creator() {

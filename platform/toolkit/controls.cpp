@@ -299,6 +299,12 @@ void TWinControl::AlignControls() {
 
 // ---- shared property helpers for the standard controls ---------------------------------
 
+PropInfo props::Align() {
+  return props::Enum<TControl>(
+      "Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"},
+      [](TControl* c) { return int(c->Align()); }, [](TControl* c, int v) { c->SetAlign(TAlign(v)); }, 0);
+}
+
 namespace {
 
 template <class T>
@@ -308,18 +314,6 @@ std::vector<PropInfo> VisibilityProps() {
           props::Bool<T>("ShowHint", [](T* c) { return c->ShowHint; }, [](T* c, bool v) { c->ShowHint = v; }, false)};
 }
 
-template <class T>
-std::vector<PropInfo> MouseEvents() {
-  return {props::EventProp<T>("OnClick", &T::OnClick), props::EventProp<T>("OnDblClick", &T::OnDblClick),
-          props::EventProp<T>("OnMouseDown", &T::OnMouseDown), props::EventProp<T>("OnMouseMove", &T::OnMouseMove),
-          props::EventProp<T>("OnMouseUp", &T::OnMouseUp)};
-}
-
-PropInfo AlignProp() {
-  return props::Enum<TControl>(
-      "Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"},
-      [](TControl* c) { return int(c->Align()); }, [](TControl* c, int v) { c->SetAlign(TAlign(v)); }, 0);
-}
 
 PropInfo ColorPropOf() {
   PropInfo p = props::ColorProp(
@@ -340,28 +334,16 @@ PropInfo ParentColorProp() {
       true);
 }
 
-PropInfo AlignmentProp(const std::string& name, TAlignment def, std::function<TAlignment&(TPersistent*)> field) {
-  PropInfo p;
-  p.name = name;
-  p.read = [name, field](TPersistent* o, const Value& v, TReader&) {
-    std::string id = props::AsIdent(v, name);
-    const char* names[] = {"taLeftJustify", "taRightJustify", "taCenter"};
-    for (int i = 0; i < 3; ++i) {
-      if (id == names[i]) {
-        field(o) = TAlignment(i);
-        static_cast<TControl*>(o)->Invalidate();
-        return;
-      }
-    }
-    throw EDefinitionError("Ungültiger Wert " + id + " für die Eigenschaft " + name);
-  };
-  p.write = [field, def](TPersistent* o) -> std::optional<Value> {
-    const char* names[] = {"taLeftJustify", "taRightJustify", "taCenter"};
-    TAlignment a = field(o);
-    if (a == def) return std::nullopt;
-    return Value(Ident{names[a]});
-  };
-  return p;
+// Alignment of a caption; a change repaints.
+template <class T>
+PropInfo AlignmentProp(TAlignment def) {
+  return props::Enum<T>(
+      "Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, [](T* c) { return int(c->Alignment); },
+      [](T* c, int v) {
+        c->Alignment = TAlignment(v);
+        c->Invalidate();
+      },
+      int(def));
 }
 
 template <class T>
@@ -395,7 +377,7 @@ const ClassInfo& TImage::StaticClass() {
     i.parent = &TGraphicControl::StaticClass();
     i.create = Creator<TImage>();
     i.props = Join(
-        {{AlignProp(),
+        {{props::Align(),
           props::Bool<TImage>("AutoSize", [](TImage* c) { return c->AutoSize; },
                               [](TImage* c, bool v) { c->AutoSize = v; c->PictureChanged(); }, false),
           props::Bool<TImage>("Center", [](TImage* c) { return c->Center; },
@@ -406,12 +388,11 @@ const ClassInfo& TImage::StaticClass() {
                               [](TImage* c, bool v) { c->Stretch = v; c->Invalidate(); }, false),
           props::Bool<TImage>("Transparent", [](TImage* c) { return c->Transparent; },
                               [](TImage* c, bool v) { c->Transparent = v; c->Invalidate(); }, false)},
-         VisibilityProps<TImage>(), MouseEvents<TImage>()});
+         VisibilityProps<TImage>(), props::MouseEvents<TImage>()});
     return i;
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TImage)
 
 void TImage::PictureChanged() {
   if (AutoSize && !picture_.Bitmap.Empty()) {
@@ -447,9 +428,8 @@ const ClassInfo& TLabel::StaticClass() {
     i.parent = &TGraphicControl::StaticClass();
     i.create = Creator<TLabel>();
     i.props = Join(
-        {{AlignProp(),
-          AlignmentProp("Alignment", taLeftJustify,
-                        [](TPersistent* o) -> TAlignment& { return static_cast<TLabel*>(o)->Alignment; }),
+        {{props::Align(),
+          AlignmentProp<TLabel>(taLeftJustify),
           props::Bool<TLabel>("AutoSize", [](TLabel* c) { return c->AutoSize(); },
                               [](TLabel* c, bool v) { c->SetAutoSize(v); }, true),
           props::Str<TLabel>("Caption", [](TLabel* c) { return c->Caption(); },
@@ -458,12 +438,11 @@ const ClassInfo& TLabel::StaticClass() {
           props::Bool<TLabel>("ParentFont", [](TLabel*) { return false; }, [](TLabel*, bool) {}, false),
           props::Bool<TLabel>("Transparent", [](TLabel* c) { return c->Transparent; },
                               [](TLabel* c, bool v) { c->Transparent = v; c->Invalidate(); }, false)},
-         VisibilityProps<TLabel>(), MouseEvents<TLabel>()});
+         VisibilityProps<TLabel>(), props::MouseEvents<TLabel>()});
     return i;
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TLabel)
 
 void TLabel::SetCaption(const std::string& s) {
   if (s == caption_) return;
@@ -517,21 +496,7 @@ TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
 
 namespace {
 PropInfo BevelProp(const std::string& name, TBevelCut TPanel::*member, TBevelCut def) {
-  PropInfo p;
-  p.name = name;
-  const std::vector<std::string> names{"bvNone", "bvLowered", "bvRaised", "bvSpace"};
-  p.read = [name, member, names](TPersistent* o, const Value& v, TReader&) {
-    std::string id = props::AsIdent(v, name);
-    auto it = std::find(names.begin(), names.end(), id);
-    if (it == names.end()) throw EDefinitionError("Ungültiger Wert " + id + " für die Eigenschaft " + name);
-    static_cast<TPanel*>(o)->*member = TBevelCut(it - names.begin());
-  };
-  p.write = [member, def, names](TPersistent* o) -> std::optional<Value> {
-    TBevelCut b = static_cast<TPanel*>(o)->*member;
-    if (b == def) return std::nullopt;
-    return Value(Ident{names[size_t(b)]});
-  };
-  return p;
+  return props::EnumField<TPanel, TBevelCut>(name, {"bvNone", "bvLowered", "bvRaised", "bvSpace"}, member, def);
 }
 }  // namespace
 
@@ -542,9 +507,8 @@ const ClassInfo& TPanel::StaticClass() {
     i.parent = &TWinControl::StaticClass();
     i.create = Creator<TPanel>();
     i.props = Join(
-        {{AlignProp(),
-          AlignmentProp("Alignment", taCenter,
-                        [](TPersistent* o) -> TAlignment& { return static_cast<TPanel*>(o)->Alignment; }),
+        {{props::Align(),
+          AlignmentProp<TPanel>(taCenter),
           BevelProp("BevelInner", &TPanel::BevelInner, bvNone), BevelProp("BevelOuter", &TPanel::BevelOuter, bvRaised),
           props::Int<TPanel>("BevelWidth", [](TPanel* c) -> int64_t { return c->BevelWidth; },
                              [](TPanel* c, int64_t v) { c->BevelWidth = int(v); }, 1),
@@ -553,12 +517,11 @@ const ClassInfo& TPanel::StaticClass() {
           props::Str<TPanel>("Caption", [](TPanel* c) { return c->Caption; },
                              [](TPanel* c, const std::string& s) { c->Caption = s; c->Invalidate(); }),
           ColorPropOf(), FontProp<TPanel>(&TPanel::Font), ParentColorProp()},
-         VisibilityProps<TPanel>(), MouseEvents<TPanel>()});
+         VisibilityProps<TPanel>(), props::MouseEvents<TPanel>()});
     return i;
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TPanel)
 
 Rect Frame3D(TCanvas& c, Rect r, TColor top_left, TColor bottom_right, int width) {
   for (int i = 0; i < width; ++i) {
@@ -688,7 +651,6 @@ const ClassInfo& TButton::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TButton)
 
 void TButton::Click() {
   if (ModalResult != 0) {
@@ -710,7 +672,6 @@ const ClassInfo& TBitBtn::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TBitBtn)
 
 void TBitBtn::PaintFace(TCanvas& c, const Rect& face, bool down) {
   if (glyph_.Empty()) {
@@ -725,7 +686,7 @@ void TBitBtn::PaintFace(TCanvas& c, const Rect& face, bool down) {
   inner.Draw((width_ - glyph_.Width()) / 2 + shift, (height_ - glyph_.Height()) / 2 + shift, &glyph_);
 }
 
-// Static registration alone could be dropped by the linker with its object file.
+// Definitions may name these classes once the toolkit is up.
 void RegisterStandardControls() {
   for (const ClassInfo* c : {&TImage::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass(),
                              &TButton::StaticClass(), &TBitBtn::StaticClass()}) {

@@ -278,3 +278,17 @@ C* FieldCast(TComponent* c, const std::string& name) {
 }
 
 void RegisterStandardControls();
+
+// Property groups that every kind of control shares.
+namespace props {
+
+PropInfo Align();
+
+template <class T>
+std::vector<PropInfo> MouseEvents() {
+  return {EventProp<T>("OnClick", &T::OnClick), EventProp<T>("OnDblClick", &T::OnDblClick),
+          EventProp<T>("OnMouseDown", &T::OnMouseDown), EventProp<T>("OnMouseMove", &T::OnMouseMove),
+          EventProp<T>("OnMouseUp", &T::OnMouseUp)};
+}
+
+}  // namespace props

@@ -12,44 +12,10 @@ using plat::Rect;
 
 namespace {
 
-template <class E>
-PropInfo EnumField(const std::string& name, std::vector<std::string> names, E TForm::*member, E def) {
-  PropInfo p;
-  p.name = name;
-  p.read = [name, names, member](TPersistent* o, const Value& v, TReader&) {
-    std::string id = props::AsIdent(v, name);
-    auto it = std::find(names.begin(), names.end(), id);
-    if (it == names.end()) throw EDefinitionError("Ungültiger Wert " + id + " für die Eigenschaft " + name);
-    static_cast<TForm*>(o)->*member = E(it - names.begin());
-  };
-  p.write = [names, member, def](TPersistent* o) -> std::optional<Value> {
-    E e = static_cast<TForm*>(o)->*member;
-    if (e == def) return std::nullopt;
-    return Value(Ident{names[size_t(e)]});
-  };
-  return p;
-}
-
 PropInfo FormColor() {
   return props::ColorProp(
       "Color", [](TPersistent* o) { return static_cast<TForm*>(o)->Color(); },
       [](TPersistent* o, TColor c) { static_cast<TForm*>(o)->SetColor(c); }, clBtnFace);
-}
-
-PropInfo BorderIconsProp() {
-  PropInfo p;
-  p.name = "BorderIcons";
-  p.read = [](TPersistent* o, const Value& v, TReader&) {
-    auto* set = std::get_if<SetValue>(&v);
-    if (!set) props::WrongType("BorderIcons", "eine Menge");
-    static_cast<TForm*>(o)->BorderIcons = *set;
-  };
-  p.write = [](TPersistent* o) -> std::optional<Value> {
-    const SetValue& s = static_cast<TForm*>(o)->BorderIcons;
-    if (s == SetValue{"biSystemMenu", "biMinimize", "biMaximize"}) return std::nullopt;
-    return Value(s);
-  };
-  return p;
 }
 
 }  // namespace
@@ -60,8 +26,8 @@ const ClassInfo& TForm::StaticClass() {
     i.name = "TForm";
     i.parent = &TWinControl::StaticClass();
     i.props = {
-        BorderIconsProp(),
-        EnumField<TFormBorderStyle>(
+        props::SetField<TForm>("BorderIcons", &TForm::BorderIcons, {"biSystemMenu", "biMinimize", "biMaximize"}),
+        props::EnumField<TForm, TFormBorderStyle>(
             "BorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"},
             &TForm::BorderStyle, bsSizeable),
         props::Str<TForm>("Caption", [](TForm* f) { return f->Caption(); },
@@ -78,11 +44,11 @@ const ClassInfo& TForm::StaticClass() {
           return p;
         }(),
         props::ComponentRef<TForm, TPopupMenu>("PopupMenu", &TForm::PopupMenu),
-        EnumField<TPosition>("Position",
+        props::EnumField<TForm, TPosition>("Position",
                              {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                               "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"},
                              &TForm::Position, poDesigned),
-        EnumField<TWindowState>("WindowState", {"wsNormal", "wsMinimized", "wsMaximized"}, &TForm::WindowState,
+        props::EnumField<TForm, TWindowState>("WindowState", {"wsNormal", "wsMinimized", "wsMaximized"}, &TForm::WindowState,
                                 wsNormal),
         props::Int<TForm>("PixelsPerInch", [](TForm* f) -> int64_t { return f->PixelsPerInch; },
                           [](TForm* f, int64_t v) { f->PixelsPerInch = int(v); }, 96),

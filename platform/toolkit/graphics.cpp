@@ -83,34 +83,22 @@ void SetFontCharset(TFont* f, int64_t v) { f->Charset = int(v); }
 const char* kStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 
 PropInfo FontStyleProp() {
-  PropInfo p;
-  p.name = "Style";
-  p.read = [](TPersistent* o, const Value& v, TReader&) {
-    auto* set = std::get_if<SetValue>(&v);
-    if (!set) props::WrongType("Style", "eine Menge");
-    unsigned style = 0;
-    for (const std::string& s : *set) {
-      bool known = false;
-      for (int i = 0; i < 4; ++i) {
-        if (s == kStyleNames[i]) {
-          style |= 1u << i;
-          known = true;
+  const std::vector<std::string> names(std::begin(kStyleNames), std::end(kStyleNames));
+  return props::Set<TFont>(
+      "Style",
+      [names](TFont* f) {
+        SetValue set;
+        for (size_t i = 0; i < names.size(); ++i) {
+          if (f->Style & (1u << i)) set.push_back(names[i]);
         }
-      }
-      if (!known) throw EDefinitionError("Ungültiger Wert " + s + " für die Eigenschaft Style");
-    }
-    static_cast<TFont*>(o)->Style = style;
-  };
-  p.write = [](TPersistent* o) -> std::optional<Value> {
-    unsigned style = static_cast<TFont*>(o)->Style;
-    if (!style) return std::nullopt;
-    SetValue set;
-    for (int i = 0; i < 4; ++i) {
-      if (style & (1u << i)) set.push_back(kStyleNames[i]);
-    }
-    return Value(set);
-  };
-  return p;
+        return set;
+      },
+      [names](TFont* f, const SetValue& set) {
+        unsigned style = 0;
+        for (const std::string& s : set) style |= 1u << (std::find(names.begin(), names.end(), s) - names.begin());
+        f->Style = style;
+      },
+      {}, names);
 }
 }  // namespace
 

@@ -29,7 +29,6 @@ const ClassInfo& TMenuItem::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TMenuItem)
 
 void TMenuItem::SetParentComponent(TComponent* parent) {
   if (auto* m = dynamic_cast<TPopupMenu*>(parent)) {
@@ -50,7 +49,6 @@ const ClassInfo& TPopupMenu::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TPopupMenu)
 
 void TPopupMenu::Popup(int x, int y) { Application->OpenPopup(this, x, y); }
 

@@ -21,7 +21,6 @@ const ClassInfo& TTimer::StaticClass() {
   }();
   return info;
 }
-PRALO_REGISTER_CLASS(TTimer)
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
   if (Application) Application->RegisterTimer(this);

@@ -73,7 +73,6 @@ std::string melody_room(const std::string& file) {
 class MediaPlayerTest : public testkit::ToolkitTest {
  protected:
   void SetUp() override {
-    RegisterMPlayer();
     capture_ = fresh_sound();
   }
   void TearDown() override { end_sound(); }
