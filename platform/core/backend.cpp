@@ -8,17 +8,15 @@ Backend* g_backend = nullptr;
 class NullBackend : public Backend {
  public:
   void screen_size(int& w, int& h) override { w = 1024; h = 768; }
-  void create_window(WindowId, const WindowSpec&) override {}
+  void create_window(WindowId, const WindowSetup&) override {}
   void destroy_window(WindowId) override {}
   void set_title(WindowId, const std::string&) override {}
-  void move_window(WindowId, int, int, int, int) override {}
   void set_visible(WindowId, bool) override {}
   void apply_stack(const std::vector<WindowId>&, WindowId) override {}
   void present(WindowId, const Pixmap&) override {}
   void set_cursor(const CursorShape&) override {}
   void poll(std::vector<InputEvent>&) override {}
   void wait(Millis) override {}
-  void pointer(int& x, int& y) override { x = y = -1; }
 };
 }  // namespace
 

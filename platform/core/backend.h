@@ -14,7 +14,7 @@ using WindowId = int;
 
 enum class WindowKind { Borderless, ToolWindow, Dialog, PopupMenu };
 
-struct WindowSpec {
+struct WindowSetup {
   WindowKind kind = WindowKind::Borderless;
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;  // client area in screen pixels
@@ -49,10 +49,9 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual void screen_size(int& w, int& h) = 0;
-  virtual void create_window(WindowId id, const WindowSpec& spec) = 0;
+  virtual void create_window(WindowId id, const WindowSetup& setup) = 0;
   virtual void destroy_window(WindowId id) = 0;
   virtual void set_title(WindowId id, const std::string& title) = 0;
-  virtual void move_window(WindowId id, int x, int y, int w, int h) = 0;
   virtual void set_visible(WindowId id, bool visible) = 0;
   // The visible windows, top first, and the one with the input focus.
   virtual void apply_stack(const std::vector<WindowId>& top_first, WindowId active) = 0;
@@ -63,8 +62,6 @@ class Backend {
   virtual void poll(std::vector<InputEvent>& out) = 0;
   // Blocks until input arrives or `until` on the clock has come (-1: no limit).
   virtual void wait(Millis until) = 0;
-  // Where the pointer is, in screen pixels.
-  virtual void pointer(int& x, int& y) = 0;
 };
 
 Backend& backend();

@@ -36,20 +36,20 @@ std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
   const std::vector<uint8_t> bytes = clip_chunks(original);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return std::nullopt;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec setup{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return std::nullopt;
+  if (!SDL_LoadWAV_RW(rw, 1, &setup, &buf, &len)) return std::nullopt;
   std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, [](Uint8* p) { SDL_FreeWAV(p); });
 
   // A damaged header's rate of a few hertz would turn kilobytes into hours
   // of sound at ours: such a file is no playable WAV.
-  if (spec.freq < 1000 || spec.freq > 384000) return std::nullopt;
+  if (setup.freq < 1000 || setup.freq > 384000) return std::nullopt;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate) < 0)
+  if (SDL_BuildAudioCVT(&cvt, setup.format, setup.channels, setup.freq, AUDIO_F32SYS, kChannels, kRate) < 0)
     return std::nullopt;
   // Whole frames only; a truncated file may end inside one.
-  const Uint32 frame_bytes = Uint32(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const Uint32 frame_bytes = Uint32(SDL_AUDIO_BITSIZE(setup.format) / 8) * setup.channels;
   if (frame_bytes == 0) return std::nullopt;
   len -= len % frame_bytes;
   Pcm pcm;

@@ -22,15 +22,15 @@ void TApplication::FormShown(TForm* f) {
   auto& be = plat::backend();
   if (!f->placed_) f->Place();
   if (!f->created_in_backend_) {
-    plat::WindowSpec spec;
-    spec.kind = f->Kind();
-    spec.title = f == MainForm ? Title : f->Caption();
-    spec.x = f->screen_x_;
-    spec.y = f->screen_y_;
-    spec.width = f->Width();
-    spec.height = f->Height();
-    spec.in_taskbar = f == MainForm;
-    be.create_window(f->id_, spec);
+    plat::WindowSetup setup;
+    setup.kind = f->Kind();
+    setup.title = f == MainForm ? Title : f->Caption();
+    setup.x = f->screen_x_;
+    setup.y = f->screen_y_;
+    setup.width = f->Width();
+    setup.height = f->Height();
+    setup.in_taskbar = f == MainForm;
+    be.create_window(f->id_, setup);
     f->created_in_backend_ = true;
   }
   f->Image();

@@ -136,7 +136,7 @@ void write_packets(AVCodecContext* enc, AVFrame* frame, AVFormatContext* fmt, AV
 
 }  // namespace
 
-Bytes avi(const FilmSpec& spec) {
+Bytes avi(const FilmRecipe& setup) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("pralo_avi_" + std::to_string(::getpid()) + ".avi"))
                                .string();
@@ -147,10 +147,10 @@ Bytes avi(const FilmSpec& spec) {
   const AVCodec* vcodec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
   AVStream* vs = avformat_new_stream(fmt, nullptr);
   AVCodecContext* venc = avcodec_alloc_context3(vcodec);
-  venc->width = spec.width;
-  venc->height = spec.height;
+  venc->width = setup.width;
+  venc->height = setup.height;
   venc->pix_fmt = AV_PIX_FMT_YUVJ420P;
-  venc->time_base = AVRational{1, spec.fps};
+  venc->time_base = AVRational{1, setup.fps};
   venc->flags |= AV_CODEC_FLAG_QSCALE;
   venc->global_quality = FF_QP2LAMBDA * 2;
   check(avcodec_open2(venc, vcodec, nullptr), "open mjpeg");
@@ -159,14 +159,14 @@ Bytes avi(const FilmSpec& spec) {
 
   AVStream* as = nullptr;
   AVCodecContext* aenc = nullptr;
-  if (spec.tone_hz > 0) {
+  if (setup.tone_hz > 0) {
     const AVCodec* acodec = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
     as = avformat_new_stream(fmt, nullptr);
     aenc = avcodec_alloc_context3(acodec);
     aenc->sample_fmt = AV_SAMPLE_FMT_S16;
-    aenc->sample_rate = spec.audio_rate;
+    aenc->sample_rate = setup.audio_rate;
     aenc->ch_layout = AV_CHANNEL_LAYOUT_MONO;
-    aenc->time_base = AVRational{1, spec.audio_rate};
+    aenc->time_base = AVRational{1, setup.audio_rate};
     check(avcodec_open2(aenc, acodec, nullptr), "open pcm");
     avcodec_parameters_from_context(as->codecpar, aenc);
     as->time_base = aenc->time_base;
@@ -176,32 +176,32 @@ Bytes avi(const FilmSpec& spec) {
 
   AVFrame* pic = av_frame_alloc();
   pic->format = venc->pix_fmt;
-  pic->width = spec.width;
-  pic->height = spec.height;
+  pic->width = setup.width;
+  pic->height = setup.height;
   check(av_frame_get_buffer(pic, 0), "picture");
-  SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+  SwsContext* sws = sws_getContext(setup.width, setup.height, AV_PIX_FMT_RGB24, setup.width, setup.height,
                                    AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  std::vector<uint8_t> rgb(size_t(spec.width * spec.height * 3));
-  const int per_frame = spec.audio_rate / spec.fps;
+  std::vector<uint8_t> rgb(size_t(setup.width * setup.height * 3));
+  const int per_frame = setup.audio_rate / setup.fps;
   const std::vector<float> sound =
-      tone(spec.tone_hz, 0.5, spec.audio_rate, int(spec.colours.size()) * 1000 / spec.fps);
-  for (size_t i = 0; i < spec.colours.size(); ++i) {
+      tone(setup.tone_hz, 0.5, setup.audio_rate, int(setup.colours.size()) * 1000 / setup.fps);
+  for (size_t i = 0; i < setup.colours.size(); ++i) {
     for (size_t p = 0; p < rgb.size(); p += 3) {
-      rgb[p] = uint8_t(plat::red(spec.colours[i]));
-      rgb[p + 1] = uint8_t(plat::green(spec.colours[i]));
-      rgb[p + 2] = uint8_t(plat::blue(spec.colours[i]));
+      rgb[p] = uint8_t(plat::red(setup.colours[i]));
+      rgb[p + 1] = uint8_t(plat::green(setup.colours[i]));
+      rgb[p + 2] = uint8_t(plat::blue(setup.colours[i]));
     }
     const uint8_t* src[1] = {rgb.data()};
-    const int stride[1] = {spec.width * 3};
+    const int stride[1] = {setup.width * 3};
     check(av_frame_make_writable(pic), "writable");
-    sws_scale(sws, src, stride, 0, spec.height, pic->data, pic->linesize);
+    sws_scale(sws, src, stride, 0, setup.height, pic->data, pic->linesize);
     pic->pts = int64_t(i);
     write_packets(venc, pic, fmt, vs);
     if (aenc) {
       AVFrame* a = av_frame_alloc();
       a->format = AV_SAMPLE_FMT_S16;
       a->ch_layout = AV_CHANNEL_LAYOUT_MONO;
-      a->sample_rate = spec.audio_rate;
+      a->sample_rate = setup.audio_rate;
       a->nb_samples = per_frame;
       check(av_frame_get_buffer(a, 0), "sound");
       auto* d = reinterpret_cast<int16_t*>(a->data[0]);

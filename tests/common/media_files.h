@@ -41,13 +41,13 @@ void put_vlq(Bytes& b, uint32_t v);
 
 // An MJPEG + PCM AVI: one solid-coloured picture per entry of `colours`,
 // `fps` a second, and (when tone_hz > 0) a mono sine under it all.
-struct FilmSpec {
+struct FilmRecipe {
   int width = 64, height = 48, fps = 10;
   std::vector<plat::Pixel> colours;
   double tone_hz = 0;
   int audio_rate = 22050;
 };
-Bytes avi(const FilmSpec& spec);
+Bytes avi(const FilmRecipe& setup);
 
 // The power of `freq` in the samples (Goertzel), normalised to amplitude:
 // a sine of amplitude a gives about a.

@@ -104,7 +104,7 @@ TEST_F(StartupTest, TheMainWindowComesUpCentredWithItsSoundAndActivation) {
   EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
   EXPECT_EQ(Bei_Brunnen_und_Tor->ScreenLeft(), (driver.backend().screen_w - 632) / 2);
   EXPECT_EQ(Bei_Brunnen_und_Tor->ScreenTop(), (driver.backend().screen_h - 472) / 2);
-  EXPECT_EQ(driver.backend().windows[Bei_Brunnen_und_Tor->WindowId()].spec.title, "PRALO");
+  EXPECT_EQ(driver.backend().windows[Bei_Brunnen_und_Tor->WindowId()].setup.title, "PRALO");
   EXPECT_EQ(Audio("sound-"), std::vector<std::string>{"sound-start vogel.wav"});
   EXPECT_FALSE(loading->Visible());
 }

@@ -50,8 +50,6 @@ void HeadlessDriver::inject(InputType type, TForm* f, int x, int y, int button, 
   ev.y = f->ScreenTop() + y;
   ev.button = button;
   ev.double_click = dbl;
-  backend_.pointer_x = ev.x;
-  backend_.pointer_y = ev.y;
   backend_.queue.push_back(ev);
   process();
 }

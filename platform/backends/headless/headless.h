@@ -15,7 +15,7 @@ namespace plat {
 class HeadlessBackend : public Backend {
  public:
   struct Window {
-    WindowSpec spec;
+    WindowSetup setup;
     bool visible = false;
     int presents = 0;
   };
@@ -24,16 +24,9 @@ class HeadlessBackend : public Backend {
     w = screen_w;
     h = screen_h;
   }
-  void create_window(WindowId id, const WindowSpec& spec) override { windows[id].spec = spec; }
+  void create_window(WindowId id, const WindowSetup& setup) override { windows[id].setup = setup; }
   void destroy_window(WindowId id) override { windows.erase(id); }
-  void set_title(WindowId id, const std::string& title) override { windows[id].spec.title = title; }
-  void move_window(WindowId id, int x, int y, int w, int h) override {
-    auto& s = windows[id].spec;
-    s.x = x;
-    s.y = y;
-    s.width = w;
-    s.height = h;
-  }
+  void set_title(WindowId id, const std::string& title) override { windows[id].setup.title = title; }
   void set_visible(WindowId id, bool v) override { windows[id].visible = v; }
   void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
     stack = top_first;
@@ -46,10 +39,7 @@ class HeadlessBackend : public Backend {
     queue.clear();
   }
   void wait(Millis until) override;
-  void pointer(int& x, int& y) override {
-    x = pointer_x;
-    y = pointer_y;
-  }
+
 
   int screen_w = 1024, screen_h = 768;
   std::map<WindowId, Window> windows;
@@ -57,7 +47,6 @@ class HeadlessBackend : public Backend {
   WindowId focus = 0;
   CursorShape cursor;
   std::vector<InputEvent> queue;
-  int pointer_x = -1, pointer_y = -1;
   // Called when the loop has nothing to do (for instance inside a modal box).
   std::function<void()> on_idle;
 };

@@ -68,18 +68,18 @@ class SdlBackend : public Backend {
     }
   }
 
-  void create_window(WindowId id, const WindowSpec& spec) override {
+  void create_window(WindowId id, const WindowSetup& setup) override {
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    switch (spec.kind) {
+    switch (setup.kind) {
       case WindowKind::Borderless: flags |= SDL_WINDOW_BORDERLESS; break;
       case WindowKind::ToolWindow: flags |= SDL_WINDOW_UTILITY; break;
       case WindowKind::PopupMenu: flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS; break;
       case WindowKind::Dialog: break;
     }
     // One entry in the task bar for the whole game.
-    if (!spec.in_taskbar && spec.kind != WindowKind::PopupMenu) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(1, spec.width),
-                                     std::max(1, spec.height), flags);
+    if (!setup.in_taskbar && setup.kind != WindowKind::PopupMenu) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* w = SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, std::max(1, setup.width),
+                                     std::max(1, setup.height), flags);
     if (!w) return;
     if (icon_) SDL_SetWindowIcon(w, icon_);
     windows_[id] = Win{w, SDL_GetWindowID(w), false};
@@ -111,13 +111,6 @@ class SdlBackend : public Backend {
 
   void set_title(WindowId id, const std::string& title) override {
     if (auto* w = Find(id)) SDL_SetWindowTitle(w->window, title.c_str());
-  }
-
-  void move_window(WindowId id, int x, int y, int width, int height) override {
-    if (auto* w = Find(id)) {
-      SDL_SetWindowPosition(w->window, x, y);
-      SDL_SetWindowSize(w->window, width, height);
-    }
   }
 
   void set_visible(WindowId id, bool visible) override {
@@ -185,8 +178,6 @@ class SdlBackend : public Backend {
     if (left <= 0) return;
     SDL_WaitEventTimeout(nullptr, int(std::min<Millis>(left, 1000 * 60)));
   }
-
-  void pointer(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
 
  private:
   struct Win {

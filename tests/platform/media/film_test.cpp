@@ -28,7 +28,7 @@ struct Shown {
 class FilmTest : public MediaTest {
  protected:
   static const Bytes& film() {
-    static const Bytes b = avi(FilmSpec{64, 48, 10, kColours, 1000, 22050});
+    static const Bytes b = avi(FilmRecipe{64, 48, 10, kColours, 1000, 22050});
     return b;
   }
   std::function<void(const plat::Pixmap&)> recorder() {

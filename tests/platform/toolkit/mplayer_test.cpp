@@ -77,7 +77,7 @@ class MediaPlayerTest : public testkit::ToolkitTest {
   }
   void TearDown() override { end_sound(); }
   static const Bytes& film() {
-    static const Bytes b = avi(FilmSpec{80, 60, 10, kColours, 1000, 22050});
+    static const Bytes b = avi(FilmRecipe{80, 60, 10, kColours, 1000, 22050});
     return b;
   }
   template <class T>
