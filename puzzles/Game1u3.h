@@ -1,10 +1,42 @@
 #pragma once
 // The gate with its note lock.
+#include <string>
+
 #include "puzzles/Game1u3_form.h"
+
+// The notes entered with the keys, in the order of the presses.
+extern std::string tonfolge;
 
 class TTor : public TTorBase {
  public:
   using TTorBase::TTorBase;
-  void Image2Click(TObject* Sender) override;
+  void FormCreate(TObject* Sender) override;
+  void FormActivate(TObject* Sender) override;
+  void f1Click(TObject* Sender) override;
+  void f2Click(TObject* Sender) override;
+  void f3Click(TObject* Sender) override;
+  void f4Click(TObject* Sender) override;
+  void k1Click(TObject* Sender) override;
+  void k2Click(TObject* Sender) override;
+  void k3Click(TObject* Sender) override;
+  void k4Click(TObject* Sender) override;
+  void ledHOTClick(TObject* Sender) override;
+  void blinkerTimer(TObject* Sender) override;
+  void waiterTimer(TObject* Sender) override;
   void downClick(TObject* Sender) override;
+  void Image2Click(TObject* Sender) override;
+
+  // The gate flag as the start room and the room below read it.
+  bool GateFlagSet() const { return dooropen->Caption() == "true"; }
+
+ private:
+  TImage* Selector(int i) const;
+  TImage* Key(int i) const;
+  void SelectorClick(int i);
+  void KeyClick(int i);
+  void CloseGate();
+  void SetGateFlag(bool set);
+  // Changes the note player's sound and plays it.
+  void PlayNote(const std::string& file);
+  void StopNotePlayer();
 };

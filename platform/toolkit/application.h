@@ -48,7 +48,16 @@ class TApplication : public TComponent {
     F* f = new F(this);
     ref = f;
     if (!MainForm) MainForm = f;
-    f->CreateFromDefinition();
+    try {
+      f->CreateFromDefinition();
+    } catch (...) {
+      // Nothing of a half-built window may run on, such as its timers under
+      // the report that ends start-up.
+      ref = nullptr;
+      if (MainForm == f) MainForm = nullptr;
+      delete f;
+      throw;
+    }
   }
 
   // Shows the main window, then handles messages until Terminate.

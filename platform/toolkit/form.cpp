@@ -144,12 +144,9 @@ void TForm::Show() {
   if (!visible_) {
     showing_ = true;
     show_cancelled_ = false;
-    try {
-      OnShow(this);
-    } catch (...) {
-      showing_ = false;
-      throw;
-    }
+    // Reported where it is dispatched; the window is shown all the same and
+    // the handler that showed it goes on.
+    Application->Guard([this] { OnShow(this); });
     showing_ = false;
     // A window that closes itself while it is being shown stays hidden.
     if (show_cancelled_) {

@@ -82,6 +82,9 @@ class GameTest : public ::testing::Test {
     StandInsForMissingPictures();
     WriteFile("vogel.wav", Wav(2205));
     WriteFile("Ahgeez.mid", Midi());
+    // What the gate reads when it is built and entered.
+    WriteFile("Klick.wav", Wav(441));
+    WriteFile("C.wav", Wav(2205));
   }
   void TearDown() override {
     EndGame();

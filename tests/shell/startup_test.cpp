@@ -4,6 +4,7 @@
 
 #include "platform/media/audio_log.h"
 #include "puzzles/Game1u3.h"
+#include "puzzles/Game1u4.h"
 #include "rooms/Game1u1.h"
 #include "rooms/Game1u2.h"
 #include "shell/LoadU.h"
@@ -192,6 +193,26 @@ TEST_F(StartupTest, AnErrorWhileAWindowIsBuiltEndsStartUpWithTheLastResortReport
   std::filesystem::remove("Ahgeez.mid");
   EXPECT_EQ(RunGame("/usr/games/pralo"), 1);
   EXPECT_EQ(Bei_Brunnen_und_Tor, nullptr);
+}
+
+// A window whose definition fails is freed before the report that ends
+// start-up: its timers must not tick, and report, under that box.
+TEST_F(StartupTest, NothingOfAHalfBuiltWindowRunsUnderTheLastResortReport) {
+  std::filesystem::remove("Ahgeez.mid");
+  size_t reports_under_box = 0;
+  driver.on_modal = [&](plat::HeadlessDriver& d) {
+    d.advance(200);
+    reports_under_box = Application->Reports.size();
+    d.press_ok();
+  };
+  EXPECT_FALSE(BuildGame("/usr/games/pralo"));
+  EXPECT_EQ(reports_under_box, 1u) << "only the last-resort report";
+  EXPECT_EQ(down1, nullptr);
+  for (const auto& [name, f] : RegisteredWindows()) {
+    if (f) {
+      EXPECT_NE(f->ClassName(), std::string("Tdown1")) << name;
+    }
+  }
 }
 
 TEST_F(StartupTest, BeendenFromThePopupMenuEndsTheRunWithExitCodeZeroAndReleasesEverything) {

@@ -67,6 +67,35 @@ TEST_F(ErrorReportTest, TheRestOfTheHandlerIsSkippedAndTheGameGoesOn) {
   EXPECT_EQ(log.joined(), "Room.Show Room.Activate before other");
 }
 
+// A show handler's error is reported where the show was dispatched: the window
+// is shown and activated, and the handler that showed it goes on.
+TEST_F(ErrorReportTest, AnErrorInAShowHandlerIsReportedAndTheShowGoesOn) {
+  std::map<std::string, HandlerRef> h;
+  h["FormShow"] = Notify([this](TObject*) {
+    log("Next.Show");
+    throw EFOpenError("Datei hut.wav kann nicht geöffnet werden");
+  });
+  TTestForm* next = MakeForm("TNext", RoomDefinition("Next", "TNext"), &log, h);
+  std::map<std::string, HandlerRef> c;
+  c["GoClick"] = Notify([&](TObject*) {
+    next->Show();
+    log("after");
+  });
+  TTestForm* caller = MakeForm("TCaller",
+                               RoomDefinition("Caller", "TCaller", 640, 480,
+                                              "  object Go: TImage\n    Left = 0\n    Top = 0\n    Width = 50\n"
+                                              "    Height = 50\n    OnClick = GoClick\n  end\n"),
+                               nullptr, c);
+  caller->Show();
+  log.clear();
+  driver.click(caller, 20, 20);
+  ASSERT_EQ(Application->Reports.size(), 1u);
+  EXPECT_EQ(Application->Reports[0].text, "Datei hut.wav kann nicht geöffnet werden.");
+  EXPECT_TRUE(next->Visible());
+  EXPECT_EQ(driver.active(), next);
+  EXPECT_EQ(log.joined(), "Next.Show Next.Activate after");
+}
+
 TEST_F(ErrorReportTest, WhileTheBoxIsOpenTheWindowsTakeNoInputAndTheActiveOneComesBack) {
   bool box_seen = false;
   driver.on_modal = [&](plat::HeadlessDriver& d) {
