@@ -73,11 +73,7 @@ TEST_F(GateTest, TheSequenceIsTheOrderOfThePressesAndOnlyKey4Compares) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EndGame();
-    tonfolge.clear();
-    random_notes = plat::FixedSequence({6, 1, 5, 0});
-    Start();
-    EnterGate();
+    Restart();
     plat::media::clear_audio_log();
     const Millis t0 = driver.now();
     for (int k : c.keys) PressKey(k);
@@ -134,11 +130,7 @@ TEST_F(GateTest, ASecondLedPressCanCloseTheGateRightAfterItOpened) {
   };
   for (const SecondPress& c : cases) {
     SCOPED_TRACE(c.what);
-    EndGame();
-    tonfolge.clear();
-    random_notes = plat::FixedSequence({6, 1, 5, 0});
-    Start();
-    EnterGate();
+    Restart();
     TForm* where = Tor;
     if (c.below) {
       OpenTheGate();

@@ -69,6 +69,14 @@ class GateTest : public GameTest {
 
 
  public:
+  // A new game, for the next row of a table, standing at the gate.
+  void Restart() {
+    EndGame();
+    tonfolge.clear();
+    random_notes = plat::FixedSequence({6, 1, 5, 0});
+    Start();
+    EnterGate();
+  }
   // The player walks from the start room to the gate.
   void EnterGate() {
     driver.click(Bei_Brunnen_und_Tor, 312, 260);

@@ -105,11 +105,7 @@ TEST_F(GateTest, EveryTransitionReachesItsStateWithItsLedsAndSounds) {
   };
   for (const Transition& row : rows) {
     SCOPED_TRACE(row.what);
-    EndGame();
-    tonfolge.clear();
-    random_notes = plat::FixedSequence({6, 1, 5, 0});
-    Start();
-    EnterGate();
+    Restart();
     row.setup(*this);
     ASSERT_EQ(State(), row.from);
     const auto here = Tor->LED->LEDEinAus();
