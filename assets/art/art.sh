@@ -63,9 +63,13 @@ film() {  # output, width, height, scene, fps, frames, seconds of sound (0: none
     audio=(-i "$dir/sound.wav" -c:a pcm_s16le -shortest)
   fi
   echo "encode $out"
-  # MPEG-4 part 2 keeps a 640 x 480 film at a few MB where MJPEG needs tens
+  # MPEG-4 part 2 at a set rate, in two passes: the meadow's fine grass would
+  # take a 640 x 480 film to tens of MB at a fixed quality.
+  local video=(-c:v mpeg4 -vtag XVID -b:v 1600k -g 50 -pix_fmt yuv420p -passlogfile "$dir/pass")
+  nice -n 19 ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" \
+    "${video[@]}" -pass 1 -an -f avi /dev/null
   nice -n 19 ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" "${audio[@]}" \
-    -c:v mpeg4 -vtag XVID -q:v 5 -g 50 -pix_fmt yuv420p "$baked/$out"
+    "${video[@]}" -pass 2 "$baked/$out"
 }
 
 new=$(mktemp)
