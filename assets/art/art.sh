@@ -63,7 +63,7 @@ film() {  # output, width, height, scene, fps, frames, seconds of sound (0: none
     audio=(-i "$dir/sound.wav" -c:a pcm_s16le -shortest)
   fi
   echo "encode $out"
-  # MPEG-4 part 2 at a set rate, in two passes: the meadow's fine grass would
+  # MPEG-4 video (XviD) at a set rate, in two passes: the meadow's fine grass would
   # take a 640 x 480 film to tens of MB at a fixed quality.
   local video=(-c:v mpeg4 -vtag XVID -b:v 1600k -g 50 -pix_fmt yuv420p -passlogfile "$dir/pass")
   nice -n 19 ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" \
