@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/graphics/bmp.h"
 
 namespace {
 
@@ -19,6 +20,40 @@ const std::string kSource = PRALO_SOURCE_DIR;
 std::vector<uint8_t> slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int n) {
+  uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | b.at(at + size_t(i));
+  return v;
+}
+
+// The baked rooms are uncompressed BMPs at 8 or 24 bits; read as 0xRRGGBB,
+// top row first.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  uint32_t at(int x, int y) const { return px[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Picture read_bmp(const std::vector<uint8_t>& b) {
+  Picture p;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || le(b, 30, 4) != 0) return p;
+  const size_t offset = le(b, 10, 4), palette = 14 + le(b, 14, 4);
+  const int w = int(le(b, 18, 4)), h = int(int32_t(le(b, 22, 4))), bpp = int(le(b, 28, 2));
+  if (bpp != 8 && bpp != 24) return p;
+  const size_t stride = size_t((w * bpp + 31) / 32) * 4;
+  p.width = w, p.height = std::abs(h);
+  p.px.resize(size_t(p.width) * size_t(p.height));
+  for (int y = 0; y < p.height; ++y) {
+    const size_t row = offset + stride * size_t(h > 0 ? p.height - 1 - y : y);
+    for (int x = 0; x < w; ++x) {
+      const size_t at = bpp == 8 ? palette + 4 * size_t(b.at(row + size_t(x))) : row + 3 * size_t(x);
+      p.px[size_t(y) * size_t(w) + size_t(x)] = le(b, at, 3);
+    }
+  }
+  return p;
 }
 
 struct Area {
@@ -81,8 +116,8 @@ TEST(BakedNotePieces, LieInsideTheirPickUpAreas) {
     const Area a = form_area(kSource + "/" + c.form, c.area);
     ASSERT_TRUE(a.found) << c.area << " not in " << c.form;
     ASSERT_GT(a.width, 2 * kMargin);
-    const plat::Pixmap pic = plat::decode_bmp(slurp(kSource + "/assets/baked/builtin/" + c.picture + ".bmp")).image;
-    ASSERT_FALSE(pic.empty());
+    const Picture pic = read_bmp(slurp(kSource + "/assets/baked/builtin/" + c.picture + ".bmp"));
+    ASSERT_GT(pic.width, 0) << "not a picture we read";
     int x0 = 9999, y0 = 9999, x1 = -1, y1 = -1, n = 0;
     for (int y = a.top - kLookAround; y < a.top + a.height + kLookAround; ++y)
       for (int x = a.left - kLookAround; x < a.left + a.width + kLookAround; ++x) {
