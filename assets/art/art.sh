@@ -13,6 +13,8 @@ cache=$build/art/cache
 mkdir -p "$cache" "$baked/builtin" "$baked/data"
 touch "$manifest"
 quality=(+A0.3 +AM2 +R3)
+# Film frames are many and seen for 40 ms each: edges only are smoothed.
+film_quality=(+A0.7 +AM1)
 
 # A scene's files: itself and, recursively, the includes of ours it names,
 # looked up as POV-Ray does: beside the scene first, then in common/.
@@ -35,12 +37,13 @@ manifest_line() {  # output, files...
   echo "$line"
 }
 
+# The machine is shared: renders and encodes run at the lowest priority.
 povray_run() {  # scene, output, width, height, extra options...
   local scene=$1 out=$2 w=$3 h=$4
   shift 4
   ( cd "$(dirname "$scenes/$scene")" &&
-    nice -n 15 povray -V -D +WT2 +I"$(basename "$scene")" +O"$out" +W"$w" +H"$h" \
-      "${quality[@]}" +L"$scenes/common" "$@" 2>"$cache/povray.log" ) || { cat "$cache/povray.log"; exit 1; }
+    nice -n 19 povray -V -D +WT2 +I"$(basename "$scene")" +O"$out" +W"$w" +H"$h" \
+      +L"$scenes/common" "$@" 2>"$cache/povray.log" ) || { cat "$cache/povray.log"; exit 1; }
 }
 
 # Films: frames by POV-Ray's animation clock, then FFmpeg (MJPEG, PCM sound).
@@ -51,7 +54,7 @@ film() {  # output, width, height, scene, fps, frames, seconds of sound (0: none
     echo "render $scene ($frames frames)"
     rm -rf "$dir"
     mkdir -p "$dir"
-    povray_run "$scene" "$dir/f.png" "$w" "$h" +FN +KFI1 +KFF"$frames" +L"$(dirname "$scenes/$scene")"
+    povray_run "$scene" "$dir/f.png" "$w" "$h" "${film_quality[@]}" +FN +KFI1 +KFF"$frames" +L"$(dirname "$scenes/$scene")"
     touch "$dir/done"
   fi
   local audio=()
@@ -60,8 +63,13 @@ film() {  # output, width, height, scene, fps, frames, seconds of sound (0: none
     audio=(-i "$dir/sound.wav" -c:a pcm_s16le -shortest)
   fi
   echo "encode $out"
-  ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" "${audio[@]}" \
-    -c:v mjpeg -q:v 3 -pix_fmt yuvj420p "$baked/$out"
+  # MPEG-4 video (XviD) at a set rate, in two passes: the meadow's fine grass would
+  # take a 640 x 480 film to tens of MB at a fixed quality.
+  local video=(-c:v mpeg4 -vtag XVID -b:v 1600k -g 50 -pix_fmt yuv420p -passlogfile "$dir/pass")
+  nice -n 19 ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" \
+    "${video[@]}" -pass 1 -an -f avi /dev/null
+  nice -n 19 ffmpeg -nostdin -y -loglevel error -framerate "$fps" -i "$dir/f%0${#frames}d.png" "${audio[@]}" \
+    "${video[@]}" -pass 2 "$baked/$out"
 }
 
 new=$(mktemp)
@@ -91,14 +99,14 @@ while read -r out depth w h scene a b c; do
     continue
   fi
   # renders are shared by outputs made from the same scene at the same size
-  key_hash=$(echo "$line ${quality[*]} $w $h" | sed 's/^[^ ]* //' | md5sum | cut -c1-16)
+  key_hash=$(echo "$line ${quality[*]} ${film_quality[*]} $w $h" | sed 's/^[^ ]* //' | md5sum | cut -c1-16)
   if [ "$depth" = film ]; then
     film "$out" "$w" "$h" "$scene" "$a" "$b" "$c" "$key_hash"
   else
     ppm=$cache/$(echo "$scene" | tr / _)-$key_hash.ppm
     if [ ! -f "$ppm" ]; then
       echo "render $scene ($w x $h)"
-      povray_run "$scene" "$cache/partial-$key_hash.ppm" "$w" "$h" +FP8
+      povray_run "$scene" "$cache/partial-$key_hash.ppm" "$w" "$h" "${quality[@]}" +FP8
       mv "$cache/partial-$key_hash.ppm" "$ppm"
     fi
     echo "bake $out"

@@ -28,11 +28,7 @@ bool inside(const std::vector<std::pair<double, double>>& poly, double x, double
   return in;
 }
 
-// Upward arrow in the box (0..21, 0..26); the others are its mirror images
-// and transposes, so all four share one shape and the same top-left anchor.
-Grid up_arrow() {
-  const std::vector<std::pair<double, double>> poly = {
-      {11, 0.5}, {21.25, 12}, {15, 12}, {15, 26}, {7, 26}, {7, 12}, {0.75, 12}};
+Grid fill(const std::vector<std::pair<double, double>>& poly) {
   Grid g = empty_grid();
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
@@ -40,10 +36,17 @@ Grid up_arrow() {
   return g;
 }
 
-Grid flip_vertical(const Grid& g, int height) {
-  Grid out = empty_grid();
-  for (int y = 0; y < height; ++y) out[y] = g[height - 1 - y];
-  return out;
+// The hot spot is the top-left corner, so each arrow is drawn small and from
+// that corner: the up arrow has its tip there (its head leans, the left edge
+// straight), the left arrow is its transpose.
+Grid up_arrow() {
+  return fill({{1, 1}, {1, 9.5}, {4.5, 9.5}, {4.5, 21}, {8.5, 21}, {8.5, 9.5}, {11.5, 9.5}});
+}
+
+// A downward arrow cannot have its tip at the top: it starts at the corner
+// and turns down, so the player aims with the end it starts from.
+Grid down_arrow() {
+  return fill({{1, 1}, {10, 1}, {10, 12}, {15, 12}, {8.25, 19.5}, {1.5, 12}, {6.5, 12}, {6.5, 4.5}, {1, 4.5}});
 }
 
 Grid transpose(const Grid& g) {
@@ -158,7 +161,7 @@ Bytes cursor_file(const Grid& g) {
 
 std::vector<NamedFile> cursors() {
   const Grid up = up_arrow();
-  const Grid down = flip_vertical(up, 27);
+  const Grid down = down_arrow();
   return {
       {"UP.cur", cursor_file(up)},
       {"DOWN.cur", cursor_file(down)},

@@ -2,67 +2,23 @@
 #include <cmath>
 
 #include "assets/gen/cairo_util.h"
+#include "assets/gen/dsp.h"
 #include "assets/gen/generate.h"
 #include "assets/tools/wav_write.h"
 
 namespace assets {
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kTau = 2 * M_PI;
+using namespace dsp;
 
-using Wave = std::vector<double>;
+constexpr int kRate = kLowRate;
 
-int samples(double seconds) { return int(std::lround(seconds * kRate)); }
+int samples(double seconds) { return dsp::samples(seconds, kRate); }
+void fade(Wave& w, double in_s, double out_s) { dsp::fade(w, in_s, out_s, kRate); }
 
-// Two-pole filters after the well-known audio cookbook formulas.
-class Biquad {
- public:
-  static Biquad bandpass(double f, double q) {
-    const double w = kTau * f / kRate, a = std::sin(w) / (2 * q);
-    return Biquad(a, 0, -a, 1 + a, -2 * std::cos(w), 1 - a);
-  }
-  static Biquad lowpass(double f, double q) {
-    const double w = kTau * f / kRate, a = std::sin(w) / (2 * q), c = std::cos(w);
-    return Biquad((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + a, -2 * c, 1 - a);
-  }
-  static Biquad highpass(double f, double q) {
-    const double w = kTau * f / kRate, a = std::sin(w) / (2 * q), c = std::cos(w);
-    return Biquad((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + a, -2 * c, 1 - a);
-  }
-  double operator()(double x) {
-    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-    x2_ = x1_, x1_ = x, y2_ = y1_, y1_ = y;
-    return y;
-  }
-
- private:
-  Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
-      : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
-  double b0_, b1_, b2_, a1_, a2_;
-  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
-};
-
-double noise(Lcg& rng) { return rng.range(-1, 1); }
-
-// Raised-cosine fades at both ends, so no sound starts or stops with a jump.
-void fade(Wave& w, double in_s, double out_s) {
-  const int a = samples(in_s), b = samples(out_s);
-  for (int i = 0; i < a && i < int(w.size()); ++i) w[size_t(i)] *= 0.5 - 0.5 * std::cos(M_PI * i / a);
-  for (int i = 0; i < b && i < int(w.size()); ++i)
-    w[w.size() - 1 - size_t(i)] *= 0.5 - 0.5 * std::cos(M_PI * i / b);
-}
-
-void normalise(Wave& w, double peak) {
-  double m = 0;
-  for (double s : w) m = std::max(m, std::abs(s));
-  if (m > 0)
-    for (double& s : w) s *= peak / m;
-}
-
-Bytes to_wav(const Wave& w) {
+Bytes to_wav(const Wave& w, int rate) {
   std::vector<float> f(w.begin(), w.end());
-  return wav_16(f, 1, kRate);
+  return wav_16(f, 1, rate);
 }
 
 // A soft plucked tone, a little like a music box: exact harmonics, each
@@ -82,94 +38,104 @@ Wave note(double f) {
   return w;
 }
 
-// A dry wooden tick.
+constexpr int kHi = kHighRate;
+
+// A short burst of filtered noise: the contact of one hard thing on another.
+void add_contact(Wave& w, int at, double length_s, double centre, double q, double level, Lcg& rng) {
+  Biquad band = Biquad::bandpass(centre, q, kHi);
+  const int n = dsp::samples(length_s, kHi);
+  for (int i = 0; i < n && at + i < int(w.size()); ++i)
+    w[size_t(at + i)] += level * band(noise(rng)) * std::exp(-double(i) / (n * 0.25));
+}
+
+// A wooden key pressed home: a hard contact, the ring of the key's small
+// wooden body (a few quickly damped modes), and the lighter knock of it
+// bottoming out a moment later.
 Wave click() {
   Lcg rng(11);
-  Wave w(size_t(samples(0.045)));
-  Biquad body = Biquad::bandpass(1900, 6), snap = Biquad::bandpass(3400, 4);
-  for (size_t i = 0; i < w.size(); ++i) {
-    const double t = double(i) / kRate;
-    const double exc = noise(rng) * std::exp(-t / 0.0015);
-    w[i] = body(exc) * std::exp(-t / 0.008) * 3 + snap(exc) * 1.5;
+  Wave w(size_t(dsp::samples(0.09, kHi)), 0.0);
+  const double modes[] = {1150, 2480, 3930, 5610, 7350};
+  const double levels[] = {1.0, 0.7, 0.45, 0.3, 0.18};
+  const double decays[] = {0.016, 0.010, 0.0065, 0.0045, 0.003};
+  const int second = dsp::samples(0.013, kHi);
+  for (int k = 0; k < 5; ++k) {
+    add_mode(w, 0, modes[k], levels[k], decays[k], kHi);
+    add_mode(w, second, modes[k] * 0.94, levels[k] * 0.45, decays[k] * 0.8, kHi);
   }
-  fade(w, 0.0004, 0.01);
+  add_contact(w, 0, 0.0012, 3200, 0.8, 2.0, rng);
+  add_contact(w, second, 0.0008, 2800, 0.8, 0.9, rng);
+  dsp::fade(w, 0.0003, 0.02, kHi);
   normalise(w, 0.7);
   return w;
 }
 
-// Birdsong: rising and falling whistles, a trill, a pause, an answer.
-Wave birds() {
-  Wave w(size_t(samples(3.6)));
-  struct Chirp {
-    double start, length, f0, f1, level;
-  };
-  std::vector<Chirp> song;
-  for (int i = 0; i < 6; ++i) song.push_back({0.15 + i * 0.085, 0.06, 3600, 4700, 0.8});
-  song.push_back({0.75, 0.28, 5200, 2900, 1.0});
-  song.push_back({1.35, 0.12, 2800, 4200, 0.7});
-  song.push_back({1.52, 0.12, 2800, 4300, 0.75});
-  for (int i = 0; i < 9; ++i) song.push_back({2.0 + i * 0.05, 0.035, 4400, 3900, 0.55 + 0.03 * i});
-  song.push_back({2.6, 0.35, 3300, 4900, 0.9});
-  song.push_back({3.05, 0.16, 4600, 3400, 0.6});
-  for (const Chirp& c : song) {
-    const int start = samples(c.start), n = samples(c.length);
-    double phase = 0;
-    for (int i = 0; i < n; ++i) {
-      const double u = double(i) / n;
-      // Curved sweep with a quick vibrato, as a real syrinx does.
-      const double f = c.f0 + (c.f1 - c.f0) * (u * u * (3 - 2 * u)) + 120 * std::sin(kTau * 38 * u * c.length);
-      phase += kTau * f / kRate;
-      const double env = std::pow(std::sin(M_PI * u), 2);
-      w[size_t(start + i)] += c.level * env * (std::sin(phase) + 0.12 * std::sin(2 * phase));
-    }
-  }
-  // A breath of air under the song.
-  Lcg rng(5);
-  Biquad air = Biquad::lowpass(600, 0.7);
-  for (double& s : w) s += 0.02 * air(noise(rng));
-  fade(w, 0.05, 0.2);
-  normalise(w, 0.55);
-  return w;
+// The ring of struck iron: inharmonic partials of a bar or a band.
+void add_iron(Wave& w, int at, double f, double level, double decay, Lcg& rng) {
+  const double ratios[] = {1, 2.76, 5.40, 8.93, 13.3};
+  const double levels[] = {0.5, 0.4, 0.25, 0.15, 0.08};
+  for (int k = 0; k < 5; ++k)
+    add_mode(w, at, f * ratios[k] * (1 + 0.004 * rng.uniform()), level * levels[k], decay / (1 + 0.6 * k), kHi);
+  add_contact(w, at, 0.002, 4200, 0.7, level * 0.8, rng);
 }
 
-// Stone and metal: a stick-slip creak through wood-like resonances, grinding
-// stone, and a clank with a low thud at the end.
+// A heavy leaf of oak planks swinging to against its stop: a low boom of the
+// whole leaf, the knock of its wood, the rattle of its iron bands.
+void add_thud(Wave& w, int at, double weight, Lcg& rng) {
+  add_mode(w, at, 58, 1.2 * weight, 0.16, kHi);
+  add_mode(w, at, 93, 0.8 * weight, 0.11, kHi, 0.5);
+  const double wood[] = {205, 470, 850, 1420};
+  for (int k = 0; k < 4; ++k) add_mode(w, at, wood[k], 0.5 * weight / (k + 1), 0.07 / (1 + 0.5 * k), kHi);
+  add_contact(w, at, 0.006, 700, 0.6, 1.2 * weight, rng);
+  add_iron(w, at + dsp::samples(0.004, kHi), 620, 0.35 * weight, 0.22, rng);
+  add_iron(w, at + dsp::samples(0.085, kHi), 655, 0.15 * weight, 0.15, rng);
+}
+
+// The gate of wood and iron: the bolt drawn (opening) or shot (closing), the
+// hinges creaking by stick and slip, the foot grinding on the flagstones,
+// and the leaves coming to rest with a thud.
 Wave gate(bool opening) {
-  const double length = opening ? 2.6 : 2.3;
-  Wave w(size_t(samples(length)));
+  const double length = opening ? 2.8 : 2.6;
+  Wave w(size_t(dsp::samples(length, kHi)), 0.0);
   Lcg rng(opening ? 21 : 22);
-  Biquad grind_lp = Biquad::lowpass(320, 0.8), grind_bp = Biquad::bandpass(140, 1.5);
-  Biquad creak1 = Biquad::bandpass(opening ? 620 : 480, 9), creak2 = Biquad::bandpass(opening ? 1350 : 1050, 12);
-  double phase = 0;
-  const double clank_at = length - 0.75;
-  for (size_t i = 0; i < w.size(); ++i) {
-    const double t = double(i) / kRate;
-    const double moving = t < clank_at ? std::sin(M_PI * std::min(1.0, t / clank_at)) : 0;
-    // Grinding stone: low noise swelling with the motion.
-    const double n = noise(rng);
-    double s = (grind_lp(n) * 0.8 + grind_bp(n) * 0.6) * (0.25 + 0.75 * moving) * moving;
-    // Creak: pulses whose rate wanders between 25 and 70 per second.
-    const double rate = 45 + 20 * std::sin(kTau * 0.9 * t) + 8 * std::sin(kTau * 2.3 * t);
-    phase += rate / kRate;
-    double pulse = 0;
-    if (phase >= 1) {
-      phase -= 1;
-      pulse = 1;
-    }
-    s += (creak1(pulse) * 40 + creak2(pulse) * 22) * moving * (opening ? 1.0 : 0.6);
-    // The clank: inharmonic metal partials and a heavy thud.
-    if (t >= clank_at) {
-      const double u = t - clank_at;
-      const double f = opening ? 240 : 190;
-      const double ratios[] = {1, 2.76, 5.40, 8.93};
-      const double levels[] = {0.5, 0.35, 0.2, 0.12};
-      for (int k = 0; k < 4; ++k)
-        s += levels[k] * std::exp(-u / (0.35 / (k + 1))) * std::sin(kTau * f * ratios[k] * u);
-      s += 0.9 * std::exp(-u / 0.12) * std::sin(kTau * 55 * u) + 0.6 * std::exp(-u / 0.01) * n;
-    }
-    w[i] = s;
+  const double move_from = opening ? 0.35 : 0.05, move_to = opening ? 2.2 : 1.7;
+
+  if (opening) {
+    add_contact(w, dsp::samples(0.03, kHi), 0.16, 2300, 3, 0.25, rng);  // the bolt slides back
+    add_iron(w, dsp::samples(0.21, kHi), 410, 0.55, 0.25, rng);
+    add_mode(w, dsp::samples(0.21, kHi), 170, 0.35, 0.05, kHi);
   }
-  fade(w, 0.02, 0.25);
+
+  // Stick-slip: each slip is a pulse; its rate is the creak's pitch, wandering
+  // and jittering, and the hinge's iron and the leaf's wood colour it.
+  Biquad wood1 = Biquad::bandpass(opening ? 540 : 460, 7, kHi), wood2 = Biquad::bandpass(opening ? 1180 : 990, 9, kHi);
+  Biquad hinge = Biquad::bandpass(3100, 18, kHi), hinge2 = Biquad::bandpass(2250, 14, kHi);
+  Biquad grind_lp = Biquad::lowpass(380, 0.8, kHi), grain = Biquad::bandpass(950, 1.2, kHi);
+  double phase = 0;
+  const int a = dsp::samples(move_from, kHi), b = dsp::samples(move_to, kHi);
+  for (int i = a; i < b; ++i) {
+    const double u = double(i - a) / (b - a), t = double(i) / kHi;
+    const double moving = std::pow(std::sin(M_PI * u), 0.8);
+    // the creak swells in two or three groans as the load on the hinge shifts
+    const double groan = 0.35 + 0.65 * std::pow(std::abs(std::sin(M_PI * (opening ? 2.6 : 2.1) * u)), 1.5);
+    const double pitch = (opening ? 210 : 150) + (opening ? 260 : 200) * groan * (0.7 + 0.3 * std::sin(kTau * 1.3 * t)) +
+                         25 * std::sin(kTau * 7 * t);
+    phase += pitch * (1 + 0.15 * noise(rng)) / kHi;
+    double pulse = 0;
+    if (phase >= 1) phase -= 1, pulse = 1 + 0.3 * noise(rng);
+    const double creak = wood1(pulse) * 9 + wood2(pulse) * 6 + hinge(pulse) * 4 + hinge2(pulse) * 3;
+    // grinding: low rumble with grit in it
+    const double n = noise(rng);
+    const double grit = rng.uniform() < 0.004 ? noise(rng) * 6 : 0;
+    const double grind = grind_lp(n) * 0.9 + grain(n * 0.3 + grit) * 0.5;
+    w[size_t(i)] += (creak * groan * (opening ? 0.9 : 0.7) + grind * 0.8) * moving;
+  }
+
+  add_thud(w, b, opening ? 0.8 : 1.1, rng);
+  if (!opening) {
+    add_iron(w, b + dsp::samples(0.2, kHi), 430, 0.6, 0.3, rng);  // the bolt shot home
+    add_contact(w, b + dsp::samples(0.12, kHi), 0.08, 2500, 3, 0.2, rng);
+  }
+  dsp::fade(w, 0.02, 0.3, kHi);
   normalise(w, 0.75);
   return w;
 }
@@ -180,7 +146,7 @@ Wave hut() {
   const int n = samples(8.0), overlap = samples(0.5);
   Wave raw(size_t(n + overlap));
   Lcg rng(33);
-  Biquad wind1 = Biquad::bandpass(380, 1.2), wind2 = Biquad::lowpass(900, 0.6);
+  Biquad wind1 = Biquad::bandpass(380, 1.2, kRate), wind2 = Biquad::lowpass(900, 0.6, kRate);
   for (size_t i = 0; i < raw.size(); ++i) {
     const double t = double(i) / kRate;
     // Gusts whose periods divide the loop length.
@@ -221,20 +187,21 @@ Wave hut() {
   return w;
 }
 
-// The sphere: a glass bowl struck once, with a slow beat between twin partials.
+// The glass sphere struck once: the modes of a thin glass shell, each a
+// close pair that beats slowly, ringing long, after a hard tap.
 Wave sphere() {
-  Wave w(size_t(samples(1.7)));
-  const double f = 987.77;  // B5
-  const double ratios[] = {1.0, 1.0035, 2.32, 4.25, 6.63};
-  const double levels[] = {0.6, 0.5, 0.35, 0.18, 0.08};
-  const double decays[] = {0.7, 0.6, 0.35, 0.18, 0.09};
-  for (size_t i = 0; i < w.size(); ++i) {
-    const double t = double(i) / kRate;
-    double s = 0;
-    for (int k = 0; k < 5; ++k) s += levels[k] * std::exp(-t / decays[k]) * std::sin(kTau * f * ratios[k] * t);
-    w[i] = s;
+  Lcg rng(41);
+  Wave w(size_t(dsp::samples(1.85, kHi)), 0.0);
+  const double f = 1318.5;  // E6
+  const double ratios[] = {1.0, 2.71, 5.12, 8.21, 11.9};
+  const double levels[] = {0.6, 0.45, 0.28, 0.16, 0.08};
+  const double decays[] = {1.3, 0.8, 0.45, 0.25, 0.14};
+  for (int k = 0; k < 5; ++k) {
+    add_mode(w, 0, f * ratios[k], levels[k], decays[k], kHi);
+    add_mode(w, 0, f * ratios[k] * (1.0022 + 0.0007 * k), levels[k] * 0.7, decays[k] * 0.9, kHi, 1.1);
   }
-  fade(w, 0.003, 0.3);
+  add_contact(w, 0, 0.0015, 6000, 0.9, 0.5, rng);
+  dsp::fade(w, 0.001, 0.45, kHi);
   normalise(w, 0.65);
   return w;
 }
@@ -243,19 +210,19 @@ Wave sphere() {
 
 std::vector<NamedFile> sounds() {
   std::vector<NamedFile> out;
-  out.push_back({"vogel.wav", to_wav(birds())});
-  out.push_back({"Klick.wav", to_wav(click())});
+  out.push_back({"vogel.wav", to_wav(outdoor_ambience(), kHighRate)});
+  out.push_back({"Klick.wav", to_wav(click(), kHighRate)});
   // German names, C4 to H4 (H is B natural), equal temperament on A4 = 440 Hz.
   const char* names[] = {"C", "D", "E", "F", "G", "A", "H"};
   const int semitones[] = {0, 2, 4, 5, 7, 9, 11};
   for (int i = 0; i < 7; ++i) {
     const double f = 440.0 * std::pow(2.0, (semitones[i] - 9) / 12.0);
-    out.push_back({std::string(names[i]) + ".WAV", to_wav(note(f))});
+    out.push_back({std::string(names[i]) + ".WAV", to_wav(note(f), kRate)});
   }
-  out.push_back({"open.wav", to_wav(gate(true))});
-  out.push_back({"close.wav", to_wav(gate(false))});
-  out.push_back({"hut.wav", to_wav(hut())});
-  out.push_back({"kugel.wav", to_wav(sphere())});
+  out.push_back({"open.wav", to_wav(gate(true), kHighRate)});
+  out.push_back({"close.wav", to_wav(gate(false), kHighRate)});
+  out.push_back({"hut.wav", to_wav(hut(), kRate)});
+  out.push_back({"kugel.wav", to_wav(sphere(), kHighRate)});
   return out;
 }
 

@@ -204,8 +204,77 @@ TEST(GeneratedCursors, ArrowsPointTheirWayFromTheTopLeftCorner) {
     int tip_width = 0;
     for (int j = 0; j < 32; ++j) tip_width += (c.vertical ? m.at(j, tip) : m.at(tip, j)) != 0;
     EXPECT_LE(tip_width, 4);
-    EXPECT_GE(along.widest, 18);
+    EXPECT_GE(along.widest, 10);
   }
+}
+
+// Where the player aims with each cursor: an arrow's tip when it points into
+// the hot spot's corner, the end it starts from when it points away, the
+// fingertip of the hand.
+enum class Aim { TopRow, LeftColumn, NearestCorner };
+
+// The middle of the opaque pixels of the first row (or column), or the
+// opaque pixel nearest the corner.
+std::pair<double, double> aim_point(const Mask& m, Aim aim) {
+  if (aim == Aim::NearestCorner) {
+    std::pair<double, double> best{99, 99};
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (m.at(x, y) != 0 && std::hypot(x, y) < std::hypot(best.first, best.second)) best = {x, y};
+    return best;
+  }
+  const bool row = aim == Aim::TopRow;
+  const Extent e = extent(m, row);
+  double sum = 0;
+  int n = 0;
+  for (int j = 0; j < 32; ++j)
+    if ((row ? m.at(j, e.first) : m.at(e.first, j)) != 0) sum += j, ++n;
+  if (n == 0) return {99, 99};
+  return row ? std::pair<double, double>{sum / n, e.first} : std::pair<double, double>{e.first, sum / n};
+}
+
+TEST(GeneratedCursors, PlayerAimsWithinThreePixelsOfTheHotSpot) {
+  struct Case {
+    const char* name;
+    Aim aim;
+  };
+  for (const Case& c : {Case{"UP", Aim::TopRow}, Case{"LEFT", Aim::LeftColumn}, Case{"DOWN", Aim::NearestCorner},
+                        Case{"RIGHT", Aim::NearestCorner}, Case{"HAND", Aim::TopRow}}) {
+    SCOPED_TRACE(c.name);
+    const Mask m = cursor_mask(c.name);
+    const auto [x, y] = aim_point(m, c.aim);
+    EXPECT_LE(std::hypot(x, y), 3.0) << "aims at " << x << "," << y;
+    // The point that says where it goes is a point, not a broad edge.
+    if (c.aim != Aim::NearestCorner) {
+      EXPECT_LE(extent(m, c.aim == Aim::TopRow).first, 1);
+    }
+  }
+  // The arrows that point away from the corner start there in white, so the
+  // player sees where they begin.
+  for (const char* name : {"DOWN", "RIGHT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(cursor_mask(name).at(1, 1), 2);
+  }
+}
+
+TEST(GeneratedCursors, ArrowsAreCompactAndAllCursorsDiffer) {
+  const char* names[] = {"UP", "DOWN", "LEFT", "RIGHT", "HAND"};
+  std::vector<Mask> masks;
+  for (const char* name : names) masks.push_back(cursor_mask(name));
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    // Drawn near the hot spot, not across the whole box, so no part of the
+    // arrow lies far from where it acts.
+    EXPECT_LE(extent(masks[i], true).last, 22);
+    EXPECT_LE(extent(masks[i], false).last, 22);
+  }
+  for (size_t i = 0; i < masks.size(); ++i)
+    for (size_t j = i + 1; j < masks.size(); ++j) {
+      int differ = 0;
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) differ += masks[i].at(x, y) != masks[j].at(x, y);
+      EXPECT_GT(differ, 40) << names[i] << " and " << names[j] << " look alike";
+    }
 }
 
 TEST(GeneratedCursors, HandPointsWithItsFingertipAtTheHotSpot) {

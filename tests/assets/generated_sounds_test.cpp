@@ -68,13 +68,16 @@ struct SoundCase {
   const char* name;
   double min_s, max_s;
   bool loops;
+  int rate;  // the ambience and the object sounds at the mixer's rate, the rest as they always were
 };
 const SoundCase kSounds[] = {
-    {"vogel.wav", 2.0, 6.0, false}, {"Klick.wav", 0.005, 0.2, false}, {"C.WAV", 0.2, 0.999, false},
-    {"D.WAV", 0.2, 0.999, false},   {"E.WAV", 0.2, 0.999, false},     {"F.WAV", 0.2, 0.999, false},
-    {"G.WAV", 0.2, 0.999, false},   {"A.WAV", 0.2, 0.999, false},     {"H.WAV", 0.2, 0.999, false},
-    {"open.wav", 1.0, 5.0, false},  {"close.wav", 1.0, 5.0, false},   {"hut.wav", 2.0, 20.0, true},
-    {"kugel.wav", 0.3, 1.899, false},
+    {"vogel.wav", 30.0, 45.0, false, 44100}, {"Klick.wav", 0.005, 0.2, false, 44100},
+    {"C.WAV", 0.2, 0.999, false, 22050},     {"D.WAV", 0.2, 0.999, false, 22050},
+    {"E.WAV", 0.2, 0.999, false, 22050},     {"F.WAV", 0.2, 0.999, false, 22050},
+    {"G.WAV", 0.2, 0.999, false, 22050},     {"A.WAV", 0.2, 0.999, false, 22050},
+    {"H.WAV", 0.2, 0.999, false, 22050},     {"open.wav", 1.0, 5.0, false, 44100},
+    {"close.wav", 1.0, 5.0, false, 44100},   {"hut.wav", 2.0, 20.0, true, 22050},
+    {"kugel.wav", 0.3, 1.899, false, 44100},
 };
 
 TEST(GeneratedSounds, EveryFileIs16BitPcmOfSensibleLengthAndLevel) {
@@ -83,7 +86,7 @@ TEST(GeneratedSounds, EveryFileIs16BitPcmOfSensibleLengthAndLevel) {
     const Pcm p = read_wav(game_file(c.name));
     ASSERT_EQ(p.bits, 16);
     ASSERT_TRUE(p.channels == 1 || p.channels == 2);
-    EXPECT_GE(p.rate, 11025);
+    EXPECT_EQ(p.rate, c.rate);
     EXPECT_GE(p.seconds(), c.min_s);
     EXPECT_LE(p.seconds(), c.max_s);
     const double pk = peak(p);
@@ -95,12 +98,36 @@ TEST(GeneratedSounds, EveryFileIs16BitPcmOfSensibleLengthAndLevel) {
 TEST(GeneratedSounds, OneShotsStartAndEndInSilence) {
   // A sound that begins or ends away from zero clicks.
   for (const SoundCase& c : kSounds) {
-    if (c.loops || std::string(c.name) == "Klick.wav") continue;
+    if (c.loops) continue;
     SCOPED_TRACE(c.name);
     const Pcm p = read_wav(game_file(c.name));
     ASSERT_GT(p.mono.size(), 2u);
     EXPECT_LT(std::abs(p.mono.front()), 0.01);
     EXPECT_LT(std::abs(p.mono.back()), 0.01);
+  }
+}
+
+double rms(const Pcm& p, double from_s, double length_s) {
+  const size_t from = size_t(from_s * p.rate), n = size_t(length_s * p.rate);
+  double e = 0;
+  for (size_t i = from; i < from + n && i < p.mono.size(); ++i) e += p.mono[i] * p.mono[i];
+  return std::sqrt(e / double(n));
+}
+
+TEST(GeneratedSounds, OutdoorAmbienceFadesInSoundsThroughoutAndFadesOut) {
+  const Pcm p = read_wav(game_file("vogel.wav"));
+  ASSERT_GT(p.seconds(), 10.0);
+  const double whole = rms(p, 0, p.seconds());
+  ASSERT_GT(whole, 0.01);
+  // It starts again from its beginning each time the player comes out: no
+  // burst at either end, a gentle start.
+  EXPECT_LT(rms(p, 0, 0.05), 0.02 * whole);
+  EXPECT_LT(rms(p, p.seconds() - 0.05, 0.05), 0.02 * whole);
+  EXPECT_LT(rms(p, 0, 0.5), rms(p, 4, 0.5));
+  // No second of it falls silent between the fades.
+  for (double t = 3; t + 1 <= p.seconds() - 4; t += 1) {
+    SCOPED_TRACE(t);
+    EXPECT_GT(rms(p, t, 1), 0.2 * whole);
   }
 }
 
