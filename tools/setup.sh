@@ -12,7 +12,7 @@ PRALO_PACKAGES=(
 )
 PRALO_TEST_PACKAGES=(
   libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libxfixes-dev
-  openbox
+  openbox desktop-file-utils appstream dpkg-dev file
 )
 
 pralo_install() {
