@@ -3,10 +3,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/media/audio.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "shell/options.h"
 #include "shell/startup.h"
 
 namespace {
@@ -20,8 +22,22 @@ std::string ProgramPath(const char* argv0) {
 
 }  // namespace
 
-int main(int, char** argv) {
-  std::unique_ptr<plat::Backend> backend = plat::sdl::create_backend();
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("PRALO_SCALE"));
+  switch (options.action) {
+    case Options::Help: std::fputs(HelpText().c_str(), stdout); return 0;
+    case Options::Version: std::fputs(VersionText().c_str(), stdout); return 0;
+    case Options::Fail: std::fprintf(stderr, "pralo: %s\n", options.message.c_str()); return 2;
+    case Options::Play:
+      if (!options.message.empty()) std::fprintf(stderr, "PRALO: %s\n", options.message.c_str());
+      break;
+  }
+  plat::sdl::BackendOptions backend_options;
+  backend_options.scale = options.scale;
+  // The rooms' size: no factor may push them off the screen.
+  backend_options.fit_width = 640;
+  backend_options.fit_height = 480;
+  std::unique_ptr<plat::Backend> backend = plat::sdl::create_backend(backend_options);
   if (!backend) {
     std::fputs("PRALO: Es konnte kein Bildschirm geöffnet werden (ist DISPLAY gesetzt?).\n", stderr);
     return 1;

@@ -11,7 +11,8 @@ PRALO_PACKAGES=(
   libcairo2-dev libimagequant-dev
 )
 PRALO_TEST_PACKAGES=(
-  libgtest-dev libgmock-dev xvfb xdotool x11-utils imagemagick libxfixes-dev
+  libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libxfixes-dev
+  openbox desktop-file-utils appstream dpkg-dev file
 )
 
 pralo_install() {

@@ -370,7 +370,9 @@ std::vector<Rgb> crop(const std::vector<Rgb>& px, int left, int width) {
   return out;
 }
 
-// The icon: a green P on a brown stone, at 32 and 16 pixels.
+}  // namespace
+
+// The icon: a green P on a brown stone, drawn afresh at each size.
 std::vector<uint8_t> icon_rgba(int size) {
   Canvas cv(size, size, CAIRO_FORMAT_ARGB32);
   cairo_t* cr = cv.cr;
@@ -384,8 +386,6 @@ std::vector<uint8_t> icon_rgba(int size) {
   shadowed_text(cr, "P", 16 * k, 25 * k, k, Rgb{10, 45, 10}, 1.0, Rgb{110, 220, 90});
   return surface_rgba(cv.surface.get());
 }
-
-}  // namespace
 
 std::vector<NamedFile> small_pictures() {
   std::vector<NamedFile> out;

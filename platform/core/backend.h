@@ -12,6 +12,10 @@ namespace plat {
 
 using WindowId = int;
 
+// The largest whole factor a backend scales windows by: 16 x 480 pixels is
+// beyond any screen made.
+constexpr int kMaxWindowScale = 16;
+
 enum class WindowKind { Borderless, ToolWindow, Dialog, PopupMenu };
 
 struct WindowSetup {
@@ -21,7 +25,9 @@ struct WindowSetup {
   bool in_taskbar = false;
 };
 
-enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit };
+// Activated: the desktop raised or focused one of our windows on its own
+// (task bar, Alt+Tab, a click), which the toolkit then answers.
+enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit, Activated };
 
 // Keys the toolkit cares about.
 enum Key { kKeyNone = 0, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32, kKeyF4 = 115 };
@@ -34,6 +40,7 @@ struct InputEvent {
   bool double_click = false;
   int key = 0;
   bool alt = false;
+  bool button_held = false;  // Activated: a mouse button is down at (x, y)
 };
 
 // A cursor: either a system shape or a 32 x 32 monochrome image with masks.
@@ -53,6 +60,8 @@ class Backend {
   virtual void destroy_window(WindowId id) = 0;
   virtual void set_title(WindowId id, const std::string& title) = 0;
   virtual void set_visible(WindowId id, bool visible) = 0;
+  // The window a dialog belongs to, for its next showing (0: none).
+  virtual void set_owner(WindowId id, WindowId owner) {}
   // The visible windows, top first, and the one with the input focus.
   virtual void apply_stack(const std::vector<WindowId>& top_first, WindowId active) = 0;
   virtual void present(WindowId id, const Pixmap& image) = 0;

@@ -80,6 +80,7 @@ class TApplication : public TComponent {
   std::vector<ErrorReport> Reports;  // every report shown, for tests
   // While a modal box is open: every other window takes no input.
   TForm* ModalForm() const { return modal_.empty() ? nullptr : modal_.back(); }
+  static constexpr int kAnswerOk = 1;
   int ShowModal(TForm* f);
   void EndModal(TForm* f, int result);
 
@@ -125,6 +126,7 @@ class TApplication : public TComponent {
   void ApplyStack();
   void DispatchMouse(const plat::InputEvent& ev);
   TForm* FormAtScreen(int x, int y) const;
+  bool PressComing(const plat::InputEvent& activated) const;
 
   bool terminated_ = false;
   std::vector<TForm*> stack_;
@@ -139,7 +141,8 @@ class TApplication : public TComponent {
   TForm* capture_form_ = nullptr;
   TControl* hover_ = nullptr;
   int pointer_x_ = -1, pointer_y_ = -1;
-  plat::CursorShape cursor_;
+  // Matches no real shape, so the first window gets the standard arrow set.
+  plat::CursorShape cursor_{plat::CursorShape::Custom, 0, 0, 0, 0, {}, {}, -1};
   plat::WindowId last_window_id_ = 0;
   TPopupMenu* open_menu_ = nullptr;
   TForm* menu_window_ = nullptr;

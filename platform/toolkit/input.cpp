@@ -44,8 +44,8 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
         break;
       }
       if (TForm* m = ModalForm()) {
-        if (ev.key == plat::kKeyReturn || ev.key == plat::kKeySpace) EndModal(m, 1);
-        if (ev.key == plat::kKeyEscape) EndModal(m, 2);
+        // Our boxes carry only OK, so Escape answers OK as well.
+        if (ev.key == plat::kKeyReturn || ev.key == plat::kKeySpace || ev.key == plat::kKeyEscape) EndModal(m, kAnswerOk);
         break;
       }
       if (ev.key == plat::kKeyF4 && ev.alt && active_) active_->Close();
@@ -53,7 +53,7 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
     }
     case InputType::Close: {
       if (TForm* m = ModalForm()) {
-        if (m->id_ == ev.window) EndModal(m, 2);
+        if (m->id_ == ev.window) EndModal(m, kAnswerOk);
         break;
       }
       for (TForm* f : std::vector<TForm*>(stack_)) {
@@ -86,7 +86,25 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
     case InputType::Quit:
       if (MainForm) MainForm->Close();
       break;
+    case InputType::Activated:
+      // A press on a window that the toolkit, too, sees under the pointer
+      // activates that window in turn; anything else (task bar, Alt+Tab)
+      // gets our own active window back on top with the focus.
+      if (!PressComing(ev)) ApplyStack();
+      break;
   }
+}
+
+bool TApplication::PressComing(const plat::InputEvent& ev) const {
+  auto ours = [&](int x, int y) {
+    TForm* f = FormAtScreen(x, y);
+    return f && f->id_ == ev.window;
+  };
+  if (ev.button_held && ours(ev.x, ev.y)) return true;
+  for (const plat::InputEvent& e : pending_input_) {
+    if (e.type == plat::InputType::MouseDown && ours(e.x, e.y)) return true;
+  }
+  return false;
 }
 
 void TApplication::DispatchMouse(const plat::InputEvent& ev) {

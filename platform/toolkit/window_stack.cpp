@@ -34,6 +34,8 @@ void TApplication::FormShown(TForm* f) {
     f->created_in_backend_ = true;
   }
   f->Image();
+  // A dialog belongs to the window it speaks for.
+  if (f->Kind() == plat::WindowKind::Dialog) be.set_owner(f->id_, active_ && active_ != f ? active_->id_ : 0);
   be.set_visible(f->id_, true);
   // After mapping: a picture sent to an unmapped window may be dropped.
   be.present(f->id_, f->image_);

@@ -7,75 +7,14 @@ set -u
 game=$(readlink -f "$1")
 probe=$(readlink -f "$2")
 pics="$3"
-for tool in Xvfb xdotool import convert compare xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-for room in Bei_Brunnen_und_Tor Brunnen Turm1 Turm2; do
-  [ -f "$pics/ROOM_$room.bmp" ] || { echo "SKIP: room picture ROOM_$room.bmp not made yet"; exit 77; }
-done
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/out.txt" ] && sed 's/^/  game: /' "$work/out.txt"
-  exit 1
-}
-disp=
-for n in $(seq 150 220); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }
-done
-[ -n "$disp" ] || fail "no free display number"
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo -display "$disp" >/dev/null 2>&1 || fail "Xvfb did not start"
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
-xdotool mousemove 1000 700
-(cd "$(dirname "$game")" && exec "$game") >"$work/out.txt" 2>&1 &
-game_pid=$!
-for _ in $(seq 150); do
-  xdotool search --name '^PRALO$' >/dev/null 2>&1 && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended during start-up"
-  sleep 0.1
-done
+. "$(dirname "$0")/e2e_lib.sh"
+need_tools Xvfb xdotool import convert compare xdpyinfo
+need_rooms Bei_Brunnen_und_Tor Brunnen Turm1 Turm2
+start_display 1024x768
+start_game "$(dirname "$game")"
+await_window PRALO
 xdotool search --name '^Anwendungsfehler$' >/dev/null 2>&1 && fail "start-up failed (last-resort report)"
-xdotool search --name '^PRALO$' >/dev/null 2>&1 || fail "the start room did not come up"
-
-# Windows are centred on the 1024 x 768 screen.
-sx=$(((1024 - 632) / 2)); sy=$(((768 - 472) / 2))
-rx=$(((1024 - 640) / 2)); ry=$(((768 - 480) / 2))
-
-# Whether the screen at (x, y) shows w x h pixels of a picture from (px, py).
-shows() {
-  local pic="$1" x="$2" y="$3" w="$4" h="$5" px="$6" py="$7" ae
-  import -display "$disp" -window root "$work/shot.png" 2>/dev/null || return 1
-  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/a.png"
-  convert "$pic" -crop "${w}x${h}+${px}+${py}" +repage "$work/b.png"
-  ae=$(compare -metric AE -fuzz 2% "$work/a.png" "$work/b.png" null: 2>&1)
-  ae=${ae%% *}
-  [ "${ae%.*}" -le 20 ] 2>/dev/null
-}
-# Waits up to 3 s for the screen to show a room.
-expect_room() {
-  local name="$1" x="$2" y="$3" w="$4" h="$5" px="$6" py="$7"
-  for _ in $(seq 30); do
-    shows "$pics/ROOM_$name.bmp" "$x" "$y" "$w" "$h" "$px" "$py" && return 0
-    sleep 0.1
-  done
-  fail "the screen does not show $name at $x,$y"
-}
-start_room() { expect_room Bei_Brunnen_und_Tor "$sx" "$sy" 632 472 4 4; }
-click_at() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.1
-  xdotool click "${3:-1}"
-}
+room_places 1
 
 # The start room, centred, its picture centred in it.
 start_room
@@ -108,15 +47,6 @@ click_at $((sx + 610)) $((sy + 370))
 start_room
 
 # "Beenden" from the pop-up menu, which opens at the pointer.
-click_at $((sx + 300)) $((sy + 100)) 3
-sleep 0.4
-kill -0 "$game_pid" 2>/dev/null || fail "the right click ended the game"
-click_at $((sx + 300 + 20)) $((sy + 100 + 10))
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "Beenden did not end the game"
-wait "$game_pid"
-rc=$?
-game_pid=
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+quit_game
 echo "game end-to-end: ok"
 exit 0

@@ -8,11 +8,9 @@
 #include <cstring>
 #include <map>
 
+#include "platform/backends/sdl/x11_desktop.h"
 
 namespace plat::sdl {
-
-// In x11_errors.cpp: Xlib's headers cannot share a file with ours.
-void IgnoreX11Errors();
 
 namespace {
 
@@ -36,6 +34,9 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Closing the only window SDL knows (the error report during start-up)
+    // would otherwise end the game instead of answering the box.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 #if defined(__unix__) && !defined(__APPLE__)
     // With no session bus, SDL's D-Bus use starts one of its own through
     // dbus-launch, which dies with the display and takes the game with it
@@ -57,7 +58,14 @@ class SdlBackend : public Backend {
     return true;
   }
 
+  // The toolkit sees the screen in logical pixels, the scale factor's share.
   void screen_size(int& w, int& h) override {
+    PhysicalScreen(w, h);
+    w /= scale_;
+    h /= scale_;
+  }
+
+  static void PhysicalScreen(int& w, int& h) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
       w = mode.w;
@@ -67,6 +75,8 @@ class SdlBackend : public Backend {
       h = 768;
     }
   }
+
+  void SetScale(int scale) { scale_ = std::max(1, scale); }
 
   void create_window(WindowId id, const WindowSetup& setup) override {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -78,11 +88,19 @@ class SdlBackend : public Backend {
     }
     // One entry in the task bar for the whole game.
     if (!setup.in_taskbar && setup.kind != WindowKind::PopupMenu) flags |= SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* w = SDL_CreateWindow(setup.title.c_str(), setup.x, setup.y, std::max(1, setup.width),
-                                     std::max(1, setup.height), flags);
+    const int s = scale_;
+    SDL_Window* w = SDL_CreateWindow(setup.title.c_str(), setup.x * s, setup.y * s, std::max(1, setup.width) * s,
+                                     std::max(1, setup.height) * s, flags);
     if (!w) return;
     if (icon_) SDL_SetWindowIcon(w, icon_);
-    windows_[id] = Win{w, SDL_GetWindowID(w), false};
+    Win win;
+    win.window = w;
+    win.sdl_id = SDL_GetWindowID(w);
+    win.kind = setup.kind;
+    win.in_taskbar = setup.in_taskbar;
+    win.x = setup.x;
+    win.y = setup.y;
+    windows_[id] = win;
     by_sdl_id_[SDL_GetWindowID(w)] = id;
   }
 
@@ -118,6 +136,15 @@ class SdlBackend : public Backend {
     if (!w || w->visible == visible) return;
     w->visible = visible;
     if (visible) {
+      if (w->kind != WindowKind::PopupMenu) {
+        X11ShowHints hints;
+        hints.type = w->kind == WindowKind::ToolWindow ? X11Type::Utility
+                     : w->kind == WindowKind::Dialog   ? X11Type::Dialog
+                                                       : X11Type::Normal;
+        hints.skip_taskbar = !w->in_taskbar;
+        if (auto* owner = Find(w->owner); owner && owner->visible) hints.transient_for = owner->window;
+        X11PrepareShow(w->window, hints);
+      }
       SDL_ShowWindow(w->window);
     } else {
       SDL_HideWindow(w->window);
@@ -125,18 +152,36 @@ class SdlBackend : public Backend {
     }
   }
 
+  void set_owner(WindowId id, WindowId owner) override {
+    if (auto* w = Find(id)) w->owner = owner;
+  }
+
   void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
     std::vector<WindowId> stack;
     for (WindowId id : top_first) {
       if (auto* w = Find(id); w && w->visible) stack.push_back(id);
     }
-    if (stack != last_stack_) {
-      // Raise from the bottom up so the toolkit's order holds.
-      for (auto it = stack.rbegin(); it != stack.rend(); ++it) SDL_RaiseWindow(Find(*it)->window);
+    auto* a = Find(active);
+    if (a && !a->visible) a = nullptr;
+    const bool restack = stack != last_stack_ || stale_;
+    if (restack || active != focus_) {
+      // From the bottom up, so the toolkit's order holds. Only the active
+      // window asks the window manager for activation (which raises it, too):
+      // a request for each would hand the focus around and back to us.
+      for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        Win* w = Find(*it);
+        if (w == a) {
+          SDL_RaiseWindow(w->window);
+        } else if (restack) {
+          X11RaiseQuietly(w->window);
+        }
+      }
       last_stack_ = stack;
+      stale_ = false;
     }
+    focus_ = a ? active : 0;
     // Without a window manager nobody else moves the focus.
-    if (auto* w = Find(active); w && w->visible) SDL_SetWindowInputFocus(w->window);
+    if (a) SDL_SetWindowInputFocus(a->window);
   }
 
   void present(WindowId id, const Pixmap& image) override {
@@ -144,16 +189,17 @@ class SdlBackend : public Backend {
     if (!w || image.empty()) return;
     SDL_Surface* s = SDL_GetWindowSurface(w->window);
     if (!s) return;
-    const int width = std::min(image.width, s->w), height = std::min(image.height, s->h);
+    const Pixmap& shown = scale_ == 1 ? image : Scaled(image);
+    const int width = std::min(shown.width, s->w), height = std::min(shown.height, s->h);
     if (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
       SDL_LockSurface(s);
       for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), &image.pixels[size_t(y) * size_t(image.width)],
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), &shown.pixels[size_t(y) * size_t(shown.width)],
                     size_t(width) * 4);
       }
       SDL_UnlockSurface(s);
     } else {
-      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, image.pixels.data(), image.width * 4,
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(), shown.width * 4,
                         s->format->format, s->pixels, s->pitch);
     }
     SDL_UpdateWindowSurface(w->window);
@@ -184,7 +230,24 @@ class SdlBackend : public Backend {
     SDL_Window* window = nullptr;
     Uint32 sdl_id = 0;
     bool visible = false;
+    WindowKind kind = WindowKind::Borderless;
+    bool in_taskbar = false;
+    WindowId owner = 0;
+    int x = 0, y = 0;  // the client area's top left in logical pixels
   };
+
+  // Whole pixels only: every logical pixel becomes a scale x scale block.
+  const Pixmap& Scaled(const Pixmap& image) {
+    const int s = scale_;
+    scaled_ = Pixmap(image.width * s, image.height * s);
+    for (int y = 0; y < image.height; ++y) {
+      const Pixel* src = &image.pixels[size_t(y) * size_t(image.width)];
+      Pixel* row = &scaled_.pixels[size_t(y * s) * size_t(scaled_.width)];
+      for (int x = 0; x < image.width; ++x) std::fill_n(row + x * s, s, src[x]);
+      for (int k = 1; k < s; ++k) std::copy_n(row, scaled_.width, row + size_t(k) * size_t(scaled_.width));
+    }
+    return scaled_;
+  }
 
   Win* Find(WindowId id) {
     auto it = windows_.find(id);
@@ -196,16 +259,18 @@ class SdlBackend : public Backend {
     if (auto it = cursors_.find(key); it != cursors_.end()) return it->second;
     SDL_Cursor* c = nullptr;
     if (shape.system == CursorShape::Custom) {
-      const int w = shape.width, h = shape.height;
-      if (w <= 0 || h <= 0 || w % 8 != 0 || shape.and_mask.size() < size_t(w * h) || shape.xor_mask.size() < size_t(w * h)) {
+      const int sw = shape.width, sh = shape.height, s = scale_;
+      if (sw <= 0 || sh <= 0 || sw % 8 != 0 || shape.and_mask.size() < size_t(sw * sh) ||
+          shape.xor_mask.size() < size_t(sw * sh)) {
         return nullptr;
       }
+      const int w = sw * s, h = sh * s;
       // Windows masks to SDL's: AND 0 draws (XOR 0 black, XOR 1 white);
       // AND 1 leaves the screen (XOR 1 inverts it).
       std::vector<Uint8> data(size_t(w / 8 * h)), mask(size_t(w / 8 * h));
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-          size_t i = size_t(y * w + x);
+          size_t i = size_t(y / s * sw + x / s);
           bool a = shape.and_mask[i], x_ = shape.xor_mask[i];
           bool d = a ? x_ : !x_;
           bool m = !a;
@@ -215,7 +280,7 @@ class SdlBackend : public Backend {
           if (m) mask[byte] |= bit;
         }
       }
-      c = SDL_CreateCursor(data.data(), mask.data(), w, h, shape.hot_x, shape.hot_y);
+      c = SDL_CreateCursor(data.data(), mask.data(), w, h, shape.hot_x * s, shape.hot_y * s);
     } else {
       SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
       switch (shape.system) {
@@ -238,15 +303,19 @@ class SdlBackend : public Backend {
     return it == by_sdl_id_.end() ? 0 : it->second;
   }
 
-  // Mouse positions as screen pixels: the window's place plus the event's.
+  // Mouse positions as logical screen pixels: the window's place plus the
+  // event's, each divided by the scale on its own so a click keeps its
+  // place in the window whatever the window's physical position.
   bool ToScreen(Uint32 sdl_id, int x, int y, int& sx, int& sy) {
     WindowId id = IdOf(sdl_id);
     auto* w = Find(id);
     if (!w) return false;
     int wx, wy;
     SDL_GetWindowPosition(w->window, &wx, &wy);
-    sx = wx + x;
-    sy = wy + y;
+    w->x = wx / scale_;
+    w->y = wy / scale_;
+    sx = w->x + x / scale_;
+    sy = w->y + y / scale_;
     return true;
   }
 
@@ -299,9 +368,30 @@ class SdlBackend : public Backend {
             break;
           case SDL_WINDOWEVENT_MOVED:
             ev.type = InputType::Moved;
-            ev.x = e.window.data1;
-            ev.y = e.window.data2;
+            ev.x = e.window.data1 / scale_;
+            ev.y = e.window.data2 / scale_;
             out.push_back(ev);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            // A box waits for its answer: some window managers (openbox)
+            // offer minimising every dialog, which would hide the question.
+            if (auto* w = Find(ev.window); w && w->kind == WindowKind::Dialog) {
+              SDL_RestoreWindow(w->window);
+              stale_ = true;
+            }
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // The desktop moved the focus on its own: our order on screen
+            // may no longer be the toolkit's, so the next stack is applied whole.
+            if (ev.window != focus_) {
+              stale_ = true;
+              ev.type = InputType::Activated;
+              int px, py;
+              ev.button_held = SDL_GetGlobalMouseState(&px, &py) != 0;
+              ev.x = px / scale_;
+              ev.y = py / scale_;
+              out.push_back(ev);
+            }
             break;
           default:
             break;
@@ -321,15 +411,43 @@ class SdlBackend : public Backend {
   std::map<Uint32, WindowId> by_sdl_id_;
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<WindowId> last_stack_;
+  WindowId focus_ = 0;  // where the toolkit last put the focus
+  bool stale_ = false;  // the desktop restacked or focused behind our back
   SDL_Surface* icon_ = nullptr;
   bool x11_ = false;
+  int scale_ = 1;
+  Pixmap scaled_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> create_backend() {
+int DesktopScale() {
+  // The toolkits' own variable wins over the X resource, as in GTK.
+  if (const char* gdk = SDL_getenv("GDK_SCALE")) {
+    char* end = nullptr;
+    long v = std::strtol(gdk, &end, 10);
+    if (end != gdk && *end == '\0' && v >= 1 && v <= kMaxWindowScale) return int(v);
+  }
+  return std::max(1, X11ResourceScale());
+}
+
+int FitScale(int wanted, int screen_w, int screen_h, int fit_w, int fit_h) {
+  int fits = std::max(1, std::min(fit_w > 0 ? screen_w / fit_w : wanted, fit_h > 0 ? screen_h / fit_h : wanted));
+  return std::min(wanted, fits);
+}
+
+std::unique_ptr<Backend> create_backend(const BackendOptions& options) {
   auto b = std::make_unique<SdlBackend>();
   if (!b->Init()) return nullptr;
+  int sw, sh;
+  SdlBackend::PhysicalScreen(sw, sh);
+  const int wanted = options.scale > 0 ? options.scale : DesktopScale();
+  const int scale = FitScale(wanted, sw, sh, options.fit_width, options.fit_height);
+  if (options.scale > 0 && scale < options.scale) {
+    std::fprintf(stderr, "PRALO: Bei Faktor %d passen die Räume nicht auf den Bildschirm (%d x %d); Faktor %d wird verwendet.\n",
+                 options.scale, sw, sh, scale);
+  }
+  b->SetScale(scale);
   return b;
 }
 

@@ -7,9 +7,20 @@
 
 namespace plat::sdl {
 
+struct BackendOptions {
+  int scale = 0;  // whole factor for every window; 0: the desktop's own
+  // What must fit on the screen at that factor, in logical pixels.
+  int fit_width = 0, fit_height = 0;
+};
+
 // Initialises SDL's video (with the hints this game needs) and returns the
 // backend; nullptr when no display can be opened.
-std::unique_ptr<Backend> create_backend();
+std::unique_ptr<Backend> create_backend(const BackendOptions& options = {});
+
+// The factor asked for by the desktop: GDK_SCALE, else Xft.dpi / 96.
+int DesktopScale();
+// `wanted`, or the largest factor below it at which fit_w x fit_h fits the screen.
+int FitScale(int wanted, int screen_w, int screen_h, int fit_w, int fit_h);
 
 // The sound card as the mixer's output; nullptr when no audio device opens.
 std::shared_ptr<media::AudioSink> open_audio_output();

@@ -226,3 +226,32 @@ TEST(DefaultTitleTest, ProgramNameWithoutFolderCutAtTheFirstDotLowerCasedAfterTh
 }
 
 }  // namespace
+
+// The desktop (task bar, Alt+Tab) activates a window the toolkit considers
+// covered: the toolkit's own order and focus come back, and no room runs a
+// handler, since nothing changed for the game.
+TEST_F(WindowStackTest, AWindowActivatedFromOutsideGivesWayToTheToolkitsActiveWindow) {
+  TTestForm* start = Room("Start");
+  TTestForm* a = Room("A");
+  Application->ShowMainForm();
+  a->Show();
+  log.clear();
+  for (plat::WindowId outside : {start->WindowId(), a->WindowId()}) {
+    driver.backend().stack = {start->WindowId(), a->WindowId()};
+    driver.backend().focus = start->WindowId();
+    plat::InputEvent ev;
+    ev.type = plat::InputType::Activated;
+    ev.window = outside;
+    ev.x = start->ScreenLeft() + 3;
+    ev.y = start->ScreenTop() + 3;
+    driver.backend().queue.push_back(ev);
+    driver.process();
+    EXPECT_EQ(driver.backend().stack, (std::vector<plat::WindowId>{a->WindowId(), start->WindowId()})) << outside;
+    EXPECT_EQ(driver.backend().focus, a->WindowId()) << outside;
+    EXPECT_EQ(driver.active(), a);
+  }
+  EXPECT_EQ(log.joined(), "");
+  // The next click works in the room on top.
+  driver.click(a, 5, 5);
+  EXPECT_EQ(driver.active(), a);
+}

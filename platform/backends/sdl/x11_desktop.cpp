@@ -1,0 +1,113 @@
+#include "platform/backends/sdl/x11_desktop.h"
+
+#ifdef PRALO_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace plat::sdl {
+
+#ifdef PRALO_HAVE_X11
+namespace {
+
+// An event that reaches a window destroyed a moment before raises an error
+// (seen at quitting, which then ended with exit code 1); harmless to the game.
+int Ignore(Display*, XErrorEvent*) { return 0; }
+
+bool X11Of(SDL_Window* w, Display*& d, Window& x) {
+  if (!w) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  d = info.info.x11.display;
+  x = info.info.x11.window;
+  return true;
+}
+
+Atom A(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+}  // namespace
+
+void IgnoreX11Errors() { XSetErrorHandler(Ignore); }
+
+void X11PrepareShow(SDL_Window* w, const X11ShowHints& hints) {
+  Display* d;
+  Window x;
+  if (!X11Of(w, d, x)) return;
+  Atom state[2];
+  int n = 0;
+  if (hints.skip_taskbar) {
+    state[n++] = A(d, "_NET_WM_STATE_SKIP_TASKBAR");
+    state[n++] = A(d, "_NET_WM_STATE_SKIP_PAGER");
+  }
+  XChangeProperty(d, x, A(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(state), n);
+  const char* type_name = "_NET_WM_WINDOW_TYPE_NORMAL";
+  switch (hints.type) {
+    case X11Type::Utility: type_name = "_NET_WM_WINDOW_TYPE_UTILITY"; break;
+    case X11Type::Dialog: type_name = "_NET_WM_WINDOW_TYPE_DIALOG"; break;
+    case X11Type::PopupMenu: type_name = "_NET_WM_WINDOW_TYPE_POPUP_MENU"; break;
+    case X11Type::Normal: break;
+  }
+  Atom type = A(d, type_name);
+  XChangeProperty(d, x, A(d, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  if (hints.type == X11Type::Dialog) {
+    // Motif hints, as every window manager reads them: move and close only,
+    // a title and a border, so no minimise or maximise button.
+    enum : long { kFunctions = 1, kDecorations = 2, kFuncMove = 4, kFuncClose = 32 };
+    enum : long { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16 };
+    long motif[5] = {kFunctions | kDecorations, kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    Atom motif_atom = A(d, "_MOTIF_WM_HINTS");
+    XChangeProperty(d, x, motif_atom, motif_atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+  }
+  Display* od;
+  Window owner;
+  if (X11Of(hints.transient_for, od, owner) && od == d) {
+    XSetTransientForHint(d, x, owner);
+  } else {
+    XDeleteProperty(d, x, XA_WM_TRANSIENT_FOR);
+  }
+  XFlush(d);
+}
+
+void X11RaiseQuietly(SDL_Window* w) {
+  Display* d;
+  Window x;
+  if (!X11Of(w, d, x)) return;
+  XRaiseWindow(d, x);
+  XFlush(d);
+}
+
+int X11ResourceScale() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 0;
+  int scale = 0;
+  if (const char* res = XResourceManagerString(d)) {
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(res);
+    char* type = nullptr;
+    XrmValue value;
+    if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+      double dpi = std::strtod(value.addr, nullptr);
+      if (dpi >= 96) scale = int(dpi / 96);
+    }
+    if (db) XrmDestroyDatabase(db);
+  }
+  XCloseDisplay(d);
+  return scale;
+}
+#else
+void IgnoreX11Errors() {}
+void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
+void X11RaiseQuietly(SDL_Window*) {}
+int X11ResourceScale() { return 0; }
+#endif
+
+}  // namespace plat::sdl

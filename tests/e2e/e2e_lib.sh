@@ -1,0 +1,129 @@
+# Shared by the end-to-end scripts: a display of our own, the game started
+# in a working folder, screenshots compared with the room pictures, clicks.
+# The caller sets: game (the program), pics (the room pictures' folder).
+work=$(mktemp -d)
+cleanup() {
+  local p
+  for p in ${game_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/out.txt" ] && sed 's/^/  game: /' "$work/out.txt"
+  exit 1
+}
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+}
+need_rooms() {
+  local room
+  for room in "$@"; do
+    [ -f "$pics/ROOM_$room.bmp" ] || { echo "SKIP: room picture ROOM_$room.bmp not made yet"; exit 77; }
+  done
+}
+
+# Xvfb at WxH on a free display number; sets disp, scr_w, scr_h and DISPLAY.
+start_display() {
+  local n
+  scr_w=${1%x*}; scr_h=${1#*x}
+  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  disp=
+  for n in $(seq 150 230); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    # -noreset: the desktop settings written between two runs stay.
+    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
+      sleep 0.1
+    done
+    [ -n "$disp" ] && kill -0 "$xvfb_pid" 2>/dev/null && break
+    disp=
+    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
+  done
+  [ -n "$disp" ] || fail "no free display"
+  export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+  xdotool mousemove $((scr_w - 20)) $((scr_h - 20))
+}
+
+# openbox as the window manager, with its own empty configuration folder.
+start_wm() {
+  mkdir -p "$work/config"
+  XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# The game in working folder DIR with ARGS; waits for its start room.
+start_game() {
+  local dir="$1"
+  shift
+  (cd "$dir" && exec "$game" "$@") >"$work/out.txt" 2>&1 &
+  game_pid=$!
+}
+await_window() {
+  local name="$1"
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$name\""
+    sleep 0.1
+  done
+  fail "no window \"$name\" came up"
+}
+# Sets the screen places of the start room (sx, sy) and of a 640 x 480 room (rx, ry) at factor SCALE.
+room_places() {
+  local s="${1:-1}"
+  sx=$(((scr_w / s - 632) / 2 * s)); sy=$(((scr_h / s - 472) / 2 * s))
+  rx=$(((scr_w / s - 640) / 2 * s)); ry=$(((scr_h / s - 480) / 2 * s))
+}
+
+# Whether the screen at (x, y) shows w x h pixels of a picture from (px, py).
+shows() {
+  local pic="$1" x="$2" y="$3" w="$4" h="$5" px="$6" py="$7" ae
+  import -display "$disp" -window root "$work/shot.png" 2>/dev/null || return 1
+  convert "$work/shot.png" -crop "${w}x${h}+${x}+${y}" +repage "$work/a.png"
+  convert "$pic" -crop "${w}x${h}+${px}+${py}" +repage "$work/b.png"
+  ae=$(compare -metric AE -fuzz 2% "$work/a.png" "$work/b.png" null: 2>&1)
+  ae=${ae%% *}
+  [ "${ae%.*}" -le 20 ] 2>/dev/null
+}
+# Waits up to 3 s for the screen to show a room.
+expect_room() {
+  local name="$1" x="$2" y="$3" w="$4" h="$5" px="$6" py="$7"
+  for _ in $(seq 30); do
+    shows "$pics/ROOM_$name.bmp" "$x" "$y" "$w" "$h" "$px" "$py" && return 0
+    sleep 0.1
+  done
+  fail "the screen does not show $name at $x,$y"
+}
+start_room() { expect_room Bei_Brunnen_und_Tor "$sx" "$sy" 632 472 4 4; }
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.1
+  xdotool click "${3:-1}"
+}
+# Ends the game with "Beenden" from the start room's pop-up menu and checks its exit code.
+# At factor `scale` (default 1) every distance on the screen is that many times larger.
+quit_game() {
+  local s=${scale:-1}
+  click_at $((sx + 300 * s)) $((sy + 100 * s)) 3
+  sleep 0.4
+  kill -0 "$game_pid" 2>/dev/null || fail "the right click ended the game"
+  click_at $((sx + (300 + 20) * s)) $((sy + (100 + 10) * s))
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "Beenden did not end the game"
+  wait "$game_pid"
+  local rc=$?
+  game_pid=
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+}
