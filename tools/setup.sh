@@ -11,6 +11,7 @@ PRALO_PACKAGES=(
   libcairo2-dev libimagequant-dev
 )
 PRALO_TEST_PACKAGES=(
+  sox
   libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libxfixes-dev
   openbox desktop-file-utils appstream dpkg-dev file
 )
