@@ -1,5 +1,6 @@
 #include "rooms/hut_ou.h"
 
+#include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"
 #include "rooms/moves.h"
 
@@ -9,3 +10,5 @@ void Thut_o::Hotspot1Click(TObject*) {
   Bei_Brunnen_und_Tor->hgrund->Play();
   Leave(this);
 }
+
+void Thut_o::Hotspot2Click(TObject*) { zettel->Found(zettel->p4); }

@@ -7,4 +7,5 @@ class Thut_o : public Thut_oBase {
   using Thut_oBase::Thut_oBase;
   void FormShow(TObject* Sender) override;
   void Hotspot1Click(TObject* Sender) override;
+  void Hotspot2Click(TObject* Sender) override;
 };

@@ -76,6 +76,14 @@ inline std::vector<std::string> StackNames(const std::vector<TForm*>& stack) {
   return out;
 }
 
+// A player's click at window coordinates of a room named by its window, and a
+// route of them.
+struct At {
+  const char* window;
+  int x, y;
+};
+using Route = std::vector<At>;
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,6 +98,15 @@ class GameTest : public ::testing::Test {
   // Builds the game and shows the start room, as the loop does first.
   void Start() { ASSERT_TRUE(StartGame("/usr/games/pralo")); }
   std::vector<std::string> Stack() { return StackNames(driver.stack()); }
+  // Clicks along a route; each click must find the player in its room.
+  void GoThrough(const Route& route) {
+    for (const At& a : route) {
+      TForm* f = Window(a.window);
+      ASSERT_EQ(driver.active(), f) << "the player is not in " << a.window << " but in "
+                                    << (driver.active() ? driver.active()->Name : "none");
+      driver.click(f, a.x, a.y);
+    }
+  }
 
   WorkDir dir;
   plat::HeadlessDriver driver;
