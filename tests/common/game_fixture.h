@@ -90,6 +90,8 @@ class GameTest : public ::testing::Test {
     StandInsForMissingPictures();
     WriteFile("vogel.wav", Wav(2205));
     WriteFile("Ahgeez.mid", Midi());
+    WriteFile("hut.wav", Wav(22050));
+    WriteFile("kugel.wav", Wav(11025));
   }
   void TearDown() override {
     EndGame();
