@@ -44,6 +44,13 @@ inline void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// A silent film of four frames at ten a second, one colour each; the splash plays it.
+inline const std::vector<uint8_t>& Film() {
+  static const std::vector<uint8_t> bytes = media_test::avi(
+      media_test::FilmRecipe{64, 48, 10, {plat::rgb(200, 0, 0), plat::rgb(0, 200, 0), plat::rgb(0, 0, 200), plat::rgb(200, 200, 0)}});
+  return bytes;
+}
+
 using testkit::WorkDir;
 
 // Lays plain pictures over the built-in ones the art has not made yet.
@@ -90,6 +97,7 @@ class GameTest : public ::testing::Test {
     StandInsForMissingPictures();
     WriteFile("vogel.wav", Wav(2205));
     WriteFile("Ahgeez.mid", Midi());
+    WriteFile("P.avi", Film());
     WriteFile("hut.wav", Wav(22050));
     WriteFile("kugel.wav", Wav(11025));
   }
