@@ -5,4 +5,7 @@
 class Tzettel : public TzettelBase {
  public:
   using TzettelBase::TzettelBase;
+  void FormShow(TObject* Sender) override;
+  // A pick-up: the piece goes in, then the window comes up.
+  void Found(TLrsBmp* piece);
 };

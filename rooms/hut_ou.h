@@ -5,6 +5,8 @@
 class Thut_o : public Thut_oBase {
  public:
   using Thut_oBase::Thut_oBase;
+  void FormCreate(TObject* Sender) override;
   void FormShow(TObject* Sender) override;
   void Hotspot1Click(TObject* Sender) override;
+  void Hotspot2Click(TObject* Sender) override;
 };

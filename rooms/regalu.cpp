@@ -1,8 +1,11 @@
 #include "rooms/regalu.h"
 
+#include "puzzles/zettelu.h"
 #include "rooms/moves.h"
 #include "rooms/schranku.h"
 #include "rooms/turmoben.h"
+
+void Tregal::zettel2Click(TObject*) { zettel->Found(zettel->p2); }
 
 void Tregal::schrank1Click(TObject*) { Swap(this, schrank); }
 

@@ -5,6 +5,7 @@
 class Tregal : public TregalBase {
  public:
   using TregalBase::TregalBase;
+  void zettel2Click(TObject* Sender) override;
   void schrank1Click(TObject* Sender) override;
   void anfang1Click(TObject* Sender) override;
 };

@@ -1,9 +1,12 @@
 #include "rooms/schranku.h"
 
+#include "puzzles/zettelu.h"
 #include "rooms/moves.h"
 #include "rooms/regalu.h"
 #include "rooms/sesselu.h"
 
 void Tschrank::regal1Click(TObject*) { Swap(this, regal); }
+
+void Tschrank::zettel3Click(TObject*) { zettel->Found(zettel->p3); }
 
 void Tschrank::zurueckClick(TObject*) { Swap(this, sessel); }

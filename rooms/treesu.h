@@ -6,4 +6,5 @@ class TTrees : public TTreesBase {
  public:
   using TTreesBase::TTreesBase;
   void Hotspot1Click(TObject* Sender) override;
+  void zettel1Click(TObject* Sender) override;
 };

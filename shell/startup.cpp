@@ -105,7 +105,11 @@ bool BuildGame(const std::string& program_path) {
   SplashStep(program_path);
   Application->Title = "PRALO";
   try {
-    ForEachReference([](const char*, auto*& ref) { Application->CreateForm(ref); });
+    ForEachReference([](const char*, auto*& ref) {
+      Application->CreateForm(ref);
+      // The splash's film keeps moving while the windows are built.
+      Application->AdvanceMedia();
+    });
   } catch (const Exception& e) {
     FatalReport(e.ClassName(), e.Message());
     return false;
@@ -119,10 +123,13 @@ bool BuildGame(const std::string& program_path) {
 bool StartGame(const std::string& program_path) {
   if (!BuildGame(program_path)) return false;
   Application->ShowMainForm();
+  // The loop's first messages: what the start room's coming left waiting, such as the splash's release.
+  Application->ProcessMessages();
   return true;
 }
 
 void EndGame() {
+  EndSplash();
   // The application owns every window; freeing it stops their sounds and closes their devices.
   DoneToolkit();
   ForEachReference([](const char*, auto*& ref) { ref = nullptr; });

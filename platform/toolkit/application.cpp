@@ -95,6 +95,11 @@ void TApplication::ProcessMessages() {
   PaintDirty();
 }
 
+void TApplication::AdvanceMedia() {
+  plat::run_pumps(plat::clock().now());
+  PaintDirty();
+}
+
 void TApplication::PaintDirty() {
   auto paint = [](TForm* f) {
     if (f && f->Visible() && f->Dirty()) f->PaintNow();

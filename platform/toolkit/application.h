@@ -69,6 +69,9 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Handles one message, or paints, ticks and waits when none is there.
   void HandleMessage();
+  // Films and sounds move on to now and changed windows are drawn, while no
+  // message may be handled (start-up building the windows under the splash).
+  void AdvanceMedia();
   // Runs fn as a message after the current one.
   void PostMessage(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 

@@ -44,6 +44,13 @@ inline void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// A silent film of four frames at ten a second, one colour each; the splash plays it.
+inline const std::vector<uint8_t>& Film() {
+  static const std::vector<uint8_t> bytes = media_test::avi(
+      media_test::FilmRecipe{64, 48, 10, {plat::rgb(200, 0, 0), plat::rgb(0, 200, 0), plat::rgb(0, 0, 200), plat::rgb(200, 200, 0)}});
+  return bytes;
+}
+
 using testkit::WorkDir;
 
 // Lays plain pictures over the built-in ones the art has not made yet.
@@ -76,6 +83,14 @@ inline std::vector<std::string> StackNames(const std::vector<TForm*>& stack) {
   return out;
 }
 
+// A player's click at window coordinates of a room named by its window, and a
+// route of them.
+struct At {
+  const char* window;
+  int x, y;
+};
+using Route = std::vector<At>;
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,6 +100,9 @@ class GameTest : public ::testing::Test {
     // What the gate reads when it is built and entered.
     WriteFile("Klick.wav", Wav(441));
     WriteFile("C.wav", Wav(2205));
+    WriteFile("P.avi", Film());
+    WriteFile("hut.wav", Wav(22050));
+    WriteFile("kugel.wav", Wav(11025));
   }
   void TearDown() override {
     EndGame();
@@ -93,6 +111,15 @@ class GameTest : public ::testing::Test {
   // Builds the game and shows the start room, as the loop does first.
   void Start() { ASSERT_TRUE(StartGame("/usr/games/pralo")); }
   std::vector<std::string> Stack() { return StackNames(driver.stack()); }
+  // Clicks along a route; each click must find the player in its room.
+  void GoThrough(const Route& route) {
+    for (const At& a : route) {
+      TForm* f = Window(a.window);
+      ASSERT_EQ(driver.active(), f) << "the player is not in " << a.window << " but in "
+                                    << (driver.active() ? driver.active()->Name : "none");
+      driver.click(f, a.x, a.y);
+    }
+  }
 
   WorkDir dir;
   plat::HeadlessDriver driver;

@@ -56,8 +56,9 @@ TEST_F(AmbientSoundTest, TheUpperHutSilencesTheBirdsAndItsExitStartsThemAgain) {
                   Click{"hut", 348, 348}}) {
     EXPECT_EQ(After(c), kNone) << c.window;
   }
-  EXPECT_EQ(After({"hut_u", 356, 24}), kStop);
-  EXPECT_EQ(After({"hut_o", 348, 464}), kStart);
+  // The hut's own loop takes the channel over, and gives it back on the way out.
+  EXPECT_EQ(After({"hut_u", 356, 24}), (Events{"sound-stop vogel.wav", "sound-start hut.wav"}));
+  EXPECT_EQ(After({"hut_o", 348, 464}), (Events{"sound-stop hut.wav", "sound-start vogel.wav"}));
   EXPECT_EQ(driver.active(), Window("hut_u"));
 }
 

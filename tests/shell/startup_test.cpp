@@ -93,8 +93,8 @@ TEST_F(StartupTest, TheTwentySixWindowsAreCreatedHiddenInTheirOrderAndRegistered
   EXPECT_EQ(distinct.size(), windows.size());
   EXPECT_EQ(Application->MainForm, Bei_Brunnen_und_Tor);
   EXPECT_TRUE(Application->Reports.empty());
-  // Nothing was shown while the windows were built.
-  EXPECT_TRUE(driver.stack().empty());
+  // Nothing but the splash was shown while the windows were built.
+  EXPECT_EQ(Stack(), std::vector<std::string>{"SplashScreenForm"});
 }
 
 TEST_F(StartupTest, TheMainWindowComesUpCentredWithItsSoundAndActivation) {
@@ -184,7 +184,7 @@ TEST_F(StartupTest, AnErrorWhileAWindowIsBuiltEndsStartUpWithTheLastResortReport
     size_t nl = r.text.find(".\n");
     ASSERT_NE(nl, std::string::npos) << r.text;
     EXPECT_GT(r.text.size(), nl + 2) << "the error's own message follows";
-    EXPECT_TRUE(driver.stack().empty()) << "no room was shown";
+    for (TForm* f : driver.stack()) EXPECT_EQ(f->Name, "SplashScreenForm") << "no room was shown";
     plat::clear_resource_overrides();
   }
   // The whole program ends with exit code 1.

@@ -1,0 +1,332 @@
+// The rooms with film and sound as the player meets them: the film in the
+// field, the sphere that sounds three times, the hut's own loop, and what
+// missing or broken files do to them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/media/audio_log.h"
+#include "puzzles/Game1u3.h"
+#include "rooms/Fliegeru.h"
+#include "rooms/Game1u1.h"
+#include "rooms/Game1uk.h"
+#include "rooms/hut_ou.h"
+#include "tests/common/game_fixture.h"
+
+using namespace gametest;
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+const char* const S = "Bei_Brunnen_und_Tor";
+const Route kToFlieger = {{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 16, 350}};
+const Route kToHutU = {{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 348, 348}};
+// With the gate lock solved, which opens the passage.
+const Route kToKugel = {{S, 312, 260},      {"Tor", 316, 200},   {"down1", 308, 280},
+                        {"down2", 388, 220}, {"down3", 320, 200}, {"underroom", 232, 200}};
+const At kSphere = {"Flieger", 376, 330};
+const At kKugel = {"UnderroomKugel", 296, 96};
+
+// Ten frames a second; each frame one colour.
+const std::vector<plat::Pixel> kFrames = [] {
+  std::vector<plat::Pixel> v;
+  for (int i = 0; i < 25; ++i) v.push_back(i % 2 ? plat::rgb(230, 40, 40) : plat::rgb(40, 40, 230));
+  return v;
+}();
+constexpr int kFilmMs = 2500;
+
+const std::vector<uint8_t>& Video() {
+  static const std::vector<uint8_t> b = media_test::avi(media_test::FilmRecipe{160, 120, 10, kFrames, 440, 22050});
+  return b;
+}
+
+bool Near(plat::Pixel a, plat::Pixel b) {
+  return std::abs(plat::red(a) - plat::red(b)) + std::abs(plat::green(a) - plat::green(b)) +
+             std::abs(plat::blue(a) - plat::blue(b)) <
+         60;
+}
+
+class FilmSoundRoomsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    WriteFile("Video.avi", Video());
+    WriteFile("kugel.wav", Wav(22050 / 2));
+    WriteFile("hut.wav", Wav(22050));
+  }
+  void Click(const At& a) { GoThrough({a}); }
+  void GoToTheSphere() {
+    Tor->down->Show();
+    GoThrough(kToKugel);
+  }
+  // Wave channel events of one file since the log was cleared, as "time kind".
+  static Events Sounds(const std::string& file) {
+    Events out;
+    for (const auto& e : plat::media::audio_log()) {
+      if (e.kind.rfind("sound-", 0) == 0 && e.file == file) out.push_back(std::to_string(e.t) + " " + e.kind);
+    }
+    return out;
+  }
+  // Advances in steps until the panel is gone; the time it took.
+  plat::Millis UntilPanelCloses(plat::Millis limit) {
+    const plat::Millis from = driver.now();
+    while (Flieger->screan->Visible() && driver.now() - from < limit) driver.advance(50);
+    return driver.now() - from;
+  }
+};
+
+TEST_F(FilmSoundRoomsTest, TheSphereShowsTheFilmInThePanelWhichClosesWithinASecondOfItsEnd) {
+  Start();
+  GoThrough(kToFlieger);
+  plat::media::clear_audio_log();
+  Click(kSphere);
+  EXPECT_TRUE(Flieger->screan->Visible());
+  EXPECT_TRUE(Flieger->ScreanCloserT->Enabled());
+  EXPECT_EQ(Flieger->vplayer->TrackLength(1), kFilmMs);
+  // The film fills the panel and moves.
+  const plat::Millis t0 = driver.now();
+  driver.advance(150);
+  const plat::Pixel a = driver.image(Flieger).at(320, 240);
+  driver.advance(100);
+  const plat::Pixel b = driver.image(Flieger).at(320, 240);
+  EXPECT_TRUE(Near(a, plat::rgb(230, 40, 40)) || Near(a, plat::rgb(40, 40, 230))) << std::hex << a;
+  EXPECT_NE(Near(a, plat::rgb(230, 40, 40)), Near(b, plat::rgb(230, 40, 40))) << "frames at " << t0;
+  EXPECT_TRUE(Near(driver.image(Flieger).at(635, 475), b)) << "stretched over the whole panel";
+  bool played = false;
+  for (const auto& e : plat::media::audio_log()) played |= e.kind == "play" && e.file == "Video.avi";
+  EXPECT_TRUE(played);
+  // The film's end comes at its length; the panel goes within the next second.
+  const plat::Millis start = driver.now() - Flieger->vplayer->Position();
+  const plat::Millis took = UntilPanelCloses(5000);
+  const plat::Millis closed = driver.now() - start;
+  EXPECT_GE(closed, kFilmMs);
+  EXPECT_LE(closed, kFilmMs + 1000);
+  EXPECT_LT(took, 5000);
+  EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
+  EXPECT_EQ(Flieger->vplayer->Position(), 0) << "rewound";
+  EXPECT_EQ(Flieger->ControlAtPos(376, 330), Flieger->KugelHotspot);
+  EXPECT_TRUE(Application->Reports.empty());
+}
+
+TEST_F(FilmSoundRoomsTest, AClickOnThePanelHidesItAndTheFilmRunsOnUnseenAcrossAVisitToTheHut) {
+  Start();
+  GoThrough(kToFlieger);
+  Click(kSphere);
+  driver.advance(300);
+  driver.click(Flieger, 100, 100);
+  EXPECT_FALSE(Flieger->screan->Visible());
+  EXPECT_TRUE(Flieger->ScreanCloserT->Enabled());
+  Click({"Flieger", 620, 400});  // to the hut
+  EXPECT_EQ(driver.active(), Window("hut"));
+  driver.advance(700);
+  EXPECT_EQ(Flieger->vplayer->Position(), 1000) << "still playing";
+  Click({"hut", 16, 350});  // back: the panel stays hidden
+  EXPECT_EQ(driver.active(), Flieger);
+  EXPECT_FALSE(Flieger->screan->Visible());
+  driver.advance(kFilmMs);
+  EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
+  EXPECT_EQ(Flieger->vplayer->Position(), 0);
+}
+
+TEST_F(FilmSoundRoomsTest, TheSphereClickedAgainAfterHidingThePanelStartsTheFilmAfresh) {
+  Start();
+  GoThrough(kToFlieger);
+  Click(kSphere);
+  driver.advance(1200);
+  driver.click(Flieger, 100, 100);
+  ASSERT_EQ(Flieger->vplayer->Position(), 1200);
+  Click(kSphere);
+  EXPECT_EQ(Flieger->vplayer->Position(), 0);
+  EXPECT_TRUE(Flieger->screan->Visible());
+  driver.advance(500);
+  EXPECT_EQ(Flieger->vplayer->Position(), 500);
+  const plat::Millis took = UntilPanelCloses(5000);
+  EXPECT_GE(took + 500, kFilmMs);
+  EXPECT_LE(took + 500, kFilmMs + 1000);
+}
+
+struct BadFile {
+  const char* what;
+  std::vector<uint8_t> bytes;  // empty with missing: no file at all
+  bool missing;
+};
+
+std::vector<BadFile> BadFiles(const std::vector<uint8_t>& good) {
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 3));
+  std::vector<uint8_t> garbage(4000);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 7919 >> 3);
+  return {{"missing", {}, true}, {"empty", {}, false}, {"truncated", truncated, false}, {"garbage", garbage, false}};
+}
+
+TEST_F(FilmSoundRoomsTest, ABrokenFilmIsReportedAndLeavesTheFieldIdleForTheNextTry) {
+  for (const BadFile& bad : BadFiles(Video())) {
+    SCOPED_TRACE(bad.what);
+    std::filesystem::remove("Video.avi");
+    if (!bad.missing) WriteFile("Video.avi", bad.bytes);
+    Start();
+    GoThrough(kToFlieger);
+    Click(kSphere);
+    if (std::string(bad.what) == "truncated") {
+      // What decodes plays; the panel closes at the end of the decodable part.
+      EXPECT_TRUE(Application->Reports.empty());
+      EXPECT_LT(UntilPanelCloses(5000), 5000);
+    } else {
+      ASSERT_EQ(Application->Reports.size(), 1u);
+      const std::string text = Application->Reports[0].text;
+      EXPECT_NE(text.find("Video.avi"), std::string::npos) << text;
+      EXPECT_EQ(text.back(), '.');
+      EXPECT_FALSE(Flieger->screan->Visible());
+      EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
+      EXPECT_EQ(driver.active(), Flieger);
+      // The file put right, the next click plays.
+      WriteFile("Video.avi", Video());
+      Click(kSphere);
+      EXPECT_TRUE(Flieger->screan->Visible());
+      EXPECT_EQ(Application->Reports.size(), 1u);
+    }
+    EndGame();
+    plat::media::clear_audio_log();
+  }
+}
+
+TEST_F(FilmSoundRoomsTest, AFilmThatFailsToOpenWhileTheCloserRunsGivesOneReportNotOneASecond) {
+  Start();
+  GoThrough(kToFlieger);
+  Click(kSphere);
+  driver.advance(500);
+  driver.click(Flieger, 100, 100);  // hidden; the closer still polls
+  std::filesystem::remove("Video.avi");
+  Click(kSphere);
+  ASSERT_EQ(Application->Reports.size(), 1u);
+  ASSERT_TRUE(Flieger->ScreanCloserT->Enabled());
+  driver.advance(5000);
+  EXPECT_EQ(Application->Reports.size(), 1u);
+  EXPECT_FALSE(Flieger->screan->Visible());
+  // The room still works once the film is back.
+  WriteFile("Video.avi", Video());
+  Click(kSphere);
+  EXPECT_TRUE(Flieger->screan->Visible());
+  EXPECT_LT(UntilPanelCloses(5000), 5000);
+}
+
+TEST_F(FilmSoundRoomsTest, QuickClicksOnTheSphereGiveOneSeriesOfThreeAtItsTimes) {
+  Start();
+  GoToTheSphere();
+  ASSERT_EQ(driver.active(), UnderroomKugel);
+  plat::media::clear_audio_log();
+  const plat::Millis t = driver.now();
+  for (int i = 0; i < 5; ++i) {
+    Click(kKugel);
+    driver.advance(100);
+  }
+  driver.advance(8000 - 500);
+  auto at = [&](plat::Millis ms) { return std::to_string(t + ms); };
+  EXPECT_EQ(Sounds("kugel.wav"), (Events{at(1930) + " sound-start", at(1930 + 500) + " sound-end",
+                                         at(3860) + " sound-start", at(3860 + 500) + " sound-end",
+                                         at(5790) + " sound-start", at(5790 + 500) + " sound-end"}));
+  EXPECT_FALSE(UnderroomKugel->sounder->Enabled());
+  // A click after the series starts a new one, which goes on when the player has left.
+  plat::media::clear_audio_log();
+  const plat::Millis t2 = driver.now();
+  Click(kKugel);
+  Click({"UnderroomKugel", 320, 450});
+  EXPECT_EQ(driver.active(), Window("underroom"));
+  driver.advance(6000);
+  int starts = 0;
+  for (const auto& e : plat::media::audio_log()) starts += e.kind == "sound-start" && e.file == "kugel.wav";
+  EXPECT_EQ(starts, 3);
+  EXPECT_EQ(Sounds("kugel.wav").front(), std::to_string(t2 + 1930) + " sound-start");
+}
+
+TEST_F(FilmSoundRoomsTest, AKugelSoundLongerThanATickLeavesTheTickWhileItPlaysSilent) {
+  WriteFile("kugel.wav", Wav(22050 * 5 / 2));
+  Start();
+  GoToTheSphere();
+  plat::media::clear_audio_log();
+  const plat::Millis t = driver.now();
+  Click(kKugel);
+  driver.advance(9000);
+  auto at = [&](plat::Millis ms) { return std::to_string(t + ms); };
+  EXPECT_EQ(Sounds("kugel.wav"), (Events{at(1930) + " sound-start", at(3860) + " sound-refused",
+                                         at(1930 + 2500) + " sound-end", at(5790) + " sound-start",
+                                         at(5790 + 2500) + " sound-end"}));
+}
+
+TEST_F(FilmSoundRoomsTest, TheHutLoopsItsOwnSoundExactlyWhileItIsShown) {
+  WriteFile("vogel.wav", Wav(22050 * 30));
+  Start();
+  GoThrough(kToHutU);
+  plat::media::clear_audio_log();
+  Click({"hut_u", 356, 24});
+  driver.advance(3500);  // the one-second loop runs on
+  EXPECT_TRUE(hut_o->s->Active());
+  EXPECT_EQ(Sounds("hut.wav"), Events{std::to_string(driver.now() - 3500) + " sound-start"});
+  Click({"hut_o", 348, 464});
+  EXPECT_EQ(driver.active(), Window("hut_u"));
+  Events kinds;
+  for (const auto& e : plat::media::audio_log()) {
+    if (e.kind.rfind("sound-", 0) == 0) kinds.push_back(e.kind + " " + e.file);
+  }
+  EXPECT_EQ(kinds, (Events{"sound-stop vogel.wav", "sound-start hut.wav", "sound-stop hut.wav", "sound-start vogel.wav"}));
+  driver.advance(3000);
+  EXPECT_EQ(Sounds("hut.wav").size(), 2u) << "no loop after leaving";
+}
+
+TEST_F(FilmSoundRoomsTest, TheTowerTopStaysQuietThroughAllItsCloseViews) {
+  WriteFile("vogel.wav", Wav(22050 * 30));
+  Start();
+  GoThrough({{S, 20, 340}, {"Turm1", 247, 285}});
+  plat::media::clear_audio_log();
+  GoThrough({{"Turm2", 324, 108},
+      {"Turm_oben", 24, 300},
+      {"sofa", 16, 200},
+      {"Turm_oben", 150, 240},
+      {"tisch", 620, 200},
+      {"sessel", 620, 200},
+      {"schrank", 620, 200},
+      {"regal", 600, 200}});
+  EXPECT_EQ(Sounds("vogel.wav"), Events{"0 sound-stop"});
+  Click({"Turm_oben", 436, 460});
+  EXPECT_EQ(driver.active(), Window("Turm2"));
+  EXPECT_EQ(Sounds("vogel.wav").back(), std::to_string(driver.now()) + " sound-start");
+}
+
+TEST_F(FilmSoundRoomsTest, BrokenRoomSoundsAreReportedOnlyWhenMissingAndNeverStopTheRooms) {
+  for (const char* file : {"hut.wav", "kugel.wav"}) {
+    std::vector<uint8_t> good = Wav(22050);
+    for (const BadFile& bad : BadFiles(good)) {
+      SCOPED_TRACE(std::string(file) + " " + bad.what);
+      std::filesystem::remove(file);
+      if (!bad.missing) WriteFile(file, bad.bytes);
+      Start();
+      if (bad.missing) {
+        ASSERT_EQ(Application->Reports.size(), 1u);
+        EXPECT_EQ(Application->Reports[0].text, std::string("Datei ") + file + " kann nicht geöffnet werden.");
+        EXPECT_EQ(Application->Reports[0].caption, "PRALO");
+      } else {
+        EXPECT_TRUE(Application->Reports.empty());
+      }
+      // The rooms still play as far as their sounds let them.
+      if (std::string(file) == "hut.wav") {
+        GoThrough(kToHutU);
+        Click({"hut_u", 356, 24});
+        driver.advance(2000);
+        Click({"hut_o", 348, 464});
+        EXPECT_EQ(driver.active(), Window("hut_u"));
+      } else {
+        GoToTheSphere();
+        Click(kKugel);
+        driver.advance(8000);
+        EXPECT_FALSE(UnderroomKugel->sounder->Enabled());
+        Click({"UnderroomKugel", 320, 450});
+        EXPECT_EQ(driver.active(), Window("underroom"));
+      }
+      EXPECT_EQ(Application->Reports.size(), bad.missing ? 1u : 0u);
+      EndGame();
+    }
+    WriteFile(file, good);
+  }
+}
+
+}  // namespace

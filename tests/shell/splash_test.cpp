@@ -1,0 +1,212 @@
+// The splash window: when it comes, what it shows while the windows are
+// built, its film, and that nothing of it is left once the start room is up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/media/audio_log.h"
+#include "rooms/Game1u1.h"
+#include "shell/Splash.h"
+#include "tests/common/game_fixture.h"
+
+using namespace gametest;
+
+namespace {
+
+const std::string kPath = "/usr/games/pralo";
+
+class SplashTest : public GameTest {
+ protected:
+  // The media device events of the splash film, as "time kind".
+  static std::vector<std::string> FilmEvents() {
+    std::vector<std::string> out;
+    for (const auto& e : plat::media::audio_log()) {
+      if (e.file == "P.avi") out.push_back(std::to_string(e.t) + " " + e.kind);
+    }
+    return out;
+  }
+  // Every backend window still there: the splash's ids must not be among them.
+  std::vector<plat::WindowId> BackendWindows() {
+    std::vector<plat::WindowId> ids;
+    for (const auto& [id, w] : driver.backend().windows) ids.push_back(id);
+    return ids;
+  }
+  void ExpectNothingOfTheSplashLeft(plat::WindowId splash, plat::WindowId film) {
+    EXPECT_EQ(SplashScreenForm, nullptr);
+    auto ids = BackendWindows();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), splash), 0);
+    if (film) {
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), film), 0);
+    }
+    for (TForm* f : driver.stack()) EXPECT_NE(f->Name, "SplashScreenForm");
+    EXPECT_EQ(Stack(), std::vector<std::string>{"Bei_Brunnen_und_Tor"});
+    EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
+    // No tick of its loop timer comes any more.
+    plat::media::clear_audio_log();
+    driver.advance(3000);
+    EXPECT_TRUE(FilmEvents().empty());
+  }
+};
+
+struct PathCase {
+  std::string path;
+  bool splash;
+};
+
+TEST_F(SplashTest, OnlyAProgramPathUnder64CharactersWithoutAnUpperCaseDclGetsTheSplash) {
+  const std::string dir = "/opt/spiele/";
+  const PathCase cases[] = {
+      {dir + std::string(63 - dir.size(), 'p'), true},
+      {dir + std::string(64 - dir.size(), 'p'), false},
+      {dir + std::string(90 - dir.size(), 'p'), false},
+      {"/opt/x.DCL/pralo", false},
+      {"/opt/x.dcl/pralo", true},
+      {"/opt/x.Dcl/pralo", true},
+      {kPath, true},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path + " (" + std::to_string(c.path.size()) + ")");
+    ASSERT_TRUE(BuildGame(c.path));
+    EXPECT_EQ(SplashScreenForm != nullptr, c.splash);
+    EXPECT_EQ(Stack(), c.splash ? std::vector<std::string>{"SplashScreenForm"} : std::vector<std::string>{});
+    EXPECT_TRUE(Application->Reports.empty());
+    EndGame();
+  }
+}
+
+TEST_F(SplashTest, TheSplashIsUpWithItsFilmWhileTheWindowsAreBuiltAndGoneWithTheStartRoom) {
+  WriteFile("vogel.wav", Wav(22050 * 5));
+  plat::media::clear_audio_log();
+  ASSERT_TRUE(BuildGame(kPath));
+  ASSERT_NE(SplashScreenForm, nullptr);
+  TSplashScreenForm* s = SplashScreenForm;
+  EXPECT_TRUE(s->Visible());
+  EXPECT_EQ(driver.active(), s);
+  EXPECT_EQ(s->Caption(), "Bitte warten...");
+  EXPECT_EQ(s->ClientWidth(), 385);
+  EXPECT_EQ(s->ClientHeight(), 269);
+  EXPECT_EQ(s->Owner(), nullptr);
+  const auto& setup = driver.backend().windows.at(s->WindowId()).setup;
+  EXPECT_EQ(setup.kind, plat::WindowKind::ToolWindow);
+  EXPECT_EQ(setup.title, "Bitte warten...");
+  EXPECT_EQ(s->ScreenLeft(), (driver.backend().screen_w - 385) / 2);
+  EXPECT_TRUE(s->BorderIcons.empty());
+  // The controls in their creation order, the film control hidden, the loop timer on.
+  std::vector<std::string> order;
+  for (int i = 0; i < s->ControlCount(); ++i) order.push_back(s->Controls(i)->Name);
+  EXPECT_EQ(order, (std::vector<std::string>{"LrsBmp1", "Panel1", "mplDrehendesP"}));
+  std::vector<std::string> on_panel;
+  for (int i = 0; i < s->Panel1->ControlCount(); ++i) on_panel.push_back(s->Panel1->Controls(i)->Name);
+  EXPECT_EQ(on_panel, (std::vector<std::string>{"Label8", "Image1", "vers1", "Label6", "Label4"}));
+  EXPECT_FALSE(s->mplDrehendesP->Visible());
+  EXPECT_TRUE(s->xT->Enabled());
+  EXPECT_EQ(s->xT->Interval(), 1000);
+  // The splash blue shows beside the "32-Bit" letters and around their keyed ground.
+  const plat::Pixmap& img = driver.image(s);
+  EXPECT_EQ(img.at(4, 250), plat::rgb(74, 0, 255));
+  EXPECT_EQ(img.at(297, 233), plat::rgb(74, 0, 255));
+  EXPECT_EQ(img.at(7, 5), s->Image1->Picture()->Bitmap.Image().at(0, 0));
+  // The film plays in a window of its own, without the focus.
+  TForm* film = s->mplDrehendesP->FilmWindow();
+  ASSERT_NE(film, nullptr);
+  EXPECT_TRUE(film->Visible());
+  const plat::WindowId splash_id = s->WindowId(), film_id = film->WindowId();
+  EXPECT_EQ(FilmEvents(), (std::vector<std::string>{"0 open", "0 play"}));
+
+  // Start-up took longer than the film: it is not started again, since no message was handled.
+  driver.clock().set(driver.now() + 2500);
+  Application->ShowMainForm();
+  EXPECT_EQ(s->mplDrehendesP->Position(), s->mplDrehendesP->TrackLength(1));
+  driver.process();
+  std::vector<std::string> kinds;
+  for (const auto& e : plat::media::audio_log()) {
+    if (e.file == "P.avi" || e.file == "vogel.wav") kinds.push_back(e.kind + " " + e.file);
+  }
+  // The start room's show handler, then the splash's deactivation, then its release; the
+  // film's end is noted when the media next move on.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"open P.avi", "play P.avi", "sound-start vogel.wav", "end P.avi",
+                                             "stop P.avi", "close P.avi"}));
+  ExpectNothingOfTheSplashLeft(splash_id, film_id);
+  EXPECT_TRUE(Application->Reports.empty());
+}
+
+TEST_F(SplashTest, WithAnErrorReportOpenDuringStartUpTheFilmStartsOverWithinASecondOfItsEnd) {
+  std::filesystem::remove("vogel.wav");
+  std::vector<std::string> while_open;
+  driver.on_modal = [&](plat::HeadlessDriver& d) {
+    d.advance(3200);
+    while_open = FilmEvents();
+    d.press_ok();
+  };
+  Start();
+  ASSERT_EQ(Application->Reports.size(), 1u);
+  // The film is 400 ms long; the loop timer finds it at its end once a second.
+  EXPECT_EQ(while_open, (std::vector<std::string>{"0 open", "0 play", "400 end", "1000 rewind", "1000 play",
+                                                  "1400 end", "2000 rewind", "2000 play", "2400 end", "3000 rewind",
+                                                  "3000 play"}));
+  EXPECT_EQ(SplashScreenForm, nullptr);
+}
+
+struct BadFilm {
+  const char* what;
+  std::vector<uint8_t> bytes;
+  bool missing;
+};
+
+TEST_F(SplashTest, ABrokenOrMissingFilmGivesOneReportUnderTheDefaultTitleAndTheSplashStillGoes) {
+  std::vector<uint8_t> garbage(3000);
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 31 + 7);
+  const BadFilm cases[] = {{"missing", {}, true}, {"empty", {}, false}, {"garbage", garbage, false},
+                           {"header only", std::vector<uint8_t>(Film().begin(), Film().begin() + 200), false}};
+  for (const BadFilm& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("P.avi");
+    if (!c.missing) WriteFile("P.avi", c.bytes);
+    std::string title_then;
+    driver.on_modal = [&](plat::HeadlessDriver& d) {
+      if (title_then.empty()) title_then = Application->Title;
+      d.press_ok();
+    };
+    ASSERT_TRUE(BuildGame(kPath));
+    ASSERT_EQ(Application->Reports.size(), 1u);
+    EXPECT_EQ(Application->Reports[0].caption, TApplication::DefaultTitle(kPath));
+    EXPECT_EQ(title_then, TApplication::DefaultTitle(kPath));
+    EXPECT_EQ(Application->Reports[0].class_name, "EMCIDeviceError");
+    EXPECT_NE(Application->Reports[0].text.find("P.avi"), std::string::npos) << Application->Reports[0].text;
+    // The splash stays up without film or loop.
+    ASSERT_NE(SplashScreenForm, nullptr);
+    EXPECT_TRUE(SplashScreenForm->Visible());
+    EXPECT_EQ(SplashScreenForm->mplDrehendesP->FilmWindow(), nullptr);
+    EXPECT_FALSE(SplashScreenForm->xT->Enabled());
+    const plat::WindowId splash_id = SplashScreenForm->WindowId();
+    Application->ShowMainForm();
+    driver.process();
+    // No second report for a film that never opened, and the splash is released all the same.
+    EXPECT_EQ(Application->Reports.size(), 1u);
+    ExpectNothingOfTheSplashLeft(splash_id, 0);
+    EndGame();
+  }
+}
+
+TEST_F(SplashTest, TestTellsWhetherASplashIsUpAndWritingItShowsOne) {
+  ASSERT_TRUE(BuildGame("/opt/x.DCL/pralo"));
+  ASSERT_EQ(SplashScreenForm, nullptr);
+  Application->ShowMainForm();
+  driver.process();
+  {
+    TSplashScreen component(nullptr);  // shows one at once
+    EXPECT_TRUE(component.Test());
+    ASSERT_NE(SplashScreenForm, nullptr);
+    EXPECT_EQ(driver.active(), SplashScreenForm);
+    // The start room taking the focus back ends it.
+    driver.click(Bei_Brunnen_und_Tor, 300, 100);
+    EXPECT_FALSE(component.Test());
+    EXPECT_EQ(SplashScreenForm, nullptr);
+    component.SetTest(false);  // either value shows one
+    EXPECT_TRUE(component.Test());
+  }
+  // The splash outlives the component that showed it.
+  EXPECT_NE(SplashScreenForm, nullptr);
+}
+
+}  // namespace
