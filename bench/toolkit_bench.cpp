@@ -13,6 +13,7 @@
 
 #include "platform/toolkit/forms.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/media/audio.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ int Bare(double idle_s) {
   SDL_Surface* s = SDL_GetWindowSurface(w);
   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 90, 40));
   SDL_UpdateWindowSurface(w);
+  // The sound card opened the game's way, since its thread costs CPU too.
+  auto audio = plat::sdl::open_audio_output();
   double present = LaunchMs();
   double cpu0 = CpuSeconds();
   auto start = std::chrono::steady_clock::now();
@@ -49,8 +52,10 @@ int Bare(double idle_s) {
   for (;;) {
     auto now = std::chrono::steady_clock::now();
     if (now - start > std::chrono::duration<double>(idle_s)) break;
-    int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count());
-    if (left > 0) SDL_WaitEventTimeout(nullptr, left);
+    // Rounded up, as the toolkit's loop does: truncating would skip the wait
+    // for the last millisecond of every period and spin there.
+    const auto left_us = std::chrono::duration_cast<std::chrono::microseconds>(next - now).count();
+    if (left_us > 0) SDL_WaitEventTimeout(nullptr, int((left_us + 999) / 1000));
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
@@ -61,6 +66,7 @@ int Bare(double idle_s) {
   }
   double cpu = (CpuSeconds() - cpu0) / idle_s * 100.0;
   std::printf("present_ms=%.2f cpu_percent=%.3f ticks=%ld\n", present, cpu, ticks);
+  audio.reset();
   SDL_DestroyWindow(w);
   SDL_Quit();
   return 0;
@@ -75,6 +81,7 @@ int Toolkit(double idle_s) {
   auto backend = plat::sdl::create_backend();
   if (!backend) return 2;
   plat::set_backend(backend.get());
+  plat::media::Mixer::instance().set_sink(plat::sdl::open_audio_output());
   InitToolkit("bench");
   auto* f = new TBenchForm(Application);
   Application->MainForm = f;
@@ -100,6 +107,7 @@ int Toolkit(double idle_s) {
   double cpu = (CpuSeconds() - cpu0) / idle_s * 100.0;
   std::printf("present_ms=%.2f cpu_percent=%.3f ticks=%ld\n", present, cpu, ticks);
   DoneToolkit();
+  plat::media::Mixer::instance().set_sink(nullptr);
   plat::set_backend(nullptr);
   return 0;
 }
