@@ -77,8 +77,9 @@ class Mixer : public Pump {
   void pump(Millis now) override;
   Millis next_due(Millis now) override;
 
-  // How often the loop must turn while anything sounds.
-  static constexpr Millis kFeedInterval = 20;
+  // How often the loop must turn while anything sounds: more often than the
+  // sound card's lead of one 512-frame buffer runs out.
+  static constexpr Millis kFeedInterval = 5;
 
  private:
   Mixer();

@@ -11,11 +11,13 @@ namespace plat::sdl {
 using media::AudioSink;
 using media::kRate;
 using media::kChannels;
-using media::frame_at;
 namespace {
 
-constexpr Millis kLead = 60;          // latency kept in SDL's queue
-constexpr Millis kMaxQueued = 250;    // beyond this the device clock has drifted
+// One device buffer of lead in SDL's queue: a click is heard within about
+// two buffers (23 ms), and the mixer feeds the queue more often than it runs dry.
+constexpr int kDeviceFrames = 512;
+static_assert(media::Mixer::kFeedInterval * kRate / 1000 < kDeviceFrames);
+constexpr Millis kMaxQueued = 250;  // beyond this the device clock has drifted
 
 class SdlSink : public AudioSink {
  public:
@@ -26,9 +28,10 @@ class SdlSink : public AudioSink {
     const Uint32 bytes_per_ms = Uint32(kRate / 1000 * kChannels * sizeof(float));
     const Uint32 queued = SDL_GetQueuedAudioSize(dev_);
     if (queued > bytes_per_ms * kMaxQueued) SDL_ClearQueuedAudio(dev_);
-    if (SDL_GetQueuedAudioSize(dev_) < bytes_per_ms * 5) {
+    const Uint32 lead = Uint32(kDeviceFrames * kChannels * sizeof(float));
+    if (const Uint32 now = SDL_GetQueuedAudioSize(dev_); now < bytes_per_ms * Uint32(media::Mixer::kFeedInterval)) {
       // Starting, or the loop came late: put the lead back in front.
-      silence_.assign(size_t(frame_at(kLead)) * kChannels, 0.0f);
+      silence_.assign((lead - now) / sizeof(float), 0.0f);
       SDL_QueueAudio(dev_, silence_.data(), Uint32(silence_.size() * sizeof(float)));
     }
     SDL_QueueAudio(dev_, data, Uint32(frames * kChannels * sizeof(float)));
@@ -47,7 +50,7 @@ std::shared_ptr<AudioSink> open_audio_output() {
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
-  want.samples = 1024;
+  want.samples = kDeviceFrames;
   const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev == 0) return nullptr;
   return std::make_shared<SdlSink>(dev);
