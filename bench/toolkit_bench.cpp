@@ -1,6 +1,7 @@
 // Launch-to-present time and idle CPU of a window with a 10 ms timer, for the
 // toolkit ("toolkit") and for a bare SDL window and loop ("bare") as the floor.
 // Prints: present_ms=<ms since PRALO_BENCH_T0> cpu_percent=<% of one core>.
+// "play N": the cost of N Plays of a long WAV beside copying its image.
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -10,10 +11,12 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/forms.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/media/audio.h"
+#include "platform/media/simple_sound.h"
 
 namespace {
 
@@ -112,10 +115,40 @@ int Toolkit(double idle_s) {
   return 0;
 }
 
+// What a Play of a 60 s 22 kHz WAV costs on the user-interface thread, beside
+// the copy of its image that a wave player makes anyway as the floor.
+int Play(int rounds) {
+  std::vector<uint8_t> wav(44 + 60 * 22050 * 2);
+  auto put = [&](size_t at, const char* tag, uint32_t v) {
+    std::memcpy(&wav[at], tag, 4);
+    for (int i = 0; i < 4; ++i) wav[at + 4 + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  put(0, "RIFF", uint32_t(wav.size() - 8));
+  std::memcpy(&wav[8], "WAVE", 4);
+  put(12, "fmt ", 16);
+  const uint8_t fmt[16] = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0};
+  std::memcpy(&wav[20], fmt, 16);
+  put(36, "data", uint32_t(wav.size() - 44));
+  for (size_t i = 44; i < wav.size(); ++i) wav[i] = uint8_t(i * 7);
+  auto us = [](auto t0) { return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count(); };
+  for (int r = 0; r < rounds; ++r) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto image = std::make_shared<const std::vector<uint8_t>>(wav);
+    const double copy = us(t0);
+    t0 = std::chrono::steady_clock::now();
+    plat::media::snd_play_sound(image, plat::media::SND_ASYNC | plat::media::SND_MEMORY);
+    const double play = us(t0);
+    plat::media::snd_play_sound(nullptr, plat::media::SND_MEMORY);
+    std::printf("copy_us=%.1f play_us=%.1f\n", copy, play);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "toolkit";
   double idle = argc > 2 ? std::atof(argv[2]) : 5.0;
+  if (mode == "play") return Play(int(idle));
   return mode == "bare" ? Bare(idle) : Toolkit(idle);
 }
