@@ -12,7 +12,7 @@ probe="$build/bench/launch_probe"
 tmp=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 load0=$(load)
-bare() { "$probe" "$1" "$2" 600 -- "$build/bench/toolkit_bench" bare "$3"; }
+bare() { "$probe" "$1" "$2" 600 -- "$build/bench/bare_floor" "$3"; }
 game() { (cd "$build/game" && "$probe" "$1" "$2" 600 -- ./pralo); }
 for i in $(seq "$rounds"); do
   b=$(bare 0.2 0.3 2); g=$(game 0.2 0.3)

@@ -1,5 +1,5 @@
-// Launch-to-present time and idle CPU of a window with a 10 ms timer, for the
-// toolkit ("toolkit") and for a bare SDL window and loop ("bare") as the floor.
+// Launch-to-present time and idle CPU of a toolkit window with a 10 ms timer
+// (its floor is bare_floor).
 // Prints: present_ms=<ms since PRALO_BENCH_T0> cpu_percent=<% of one core>.
 // "play N": the cost of N Plays of a long WAV beside copying its image.
 #include <SDL.h>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "bench/bench_time.h"
 #include <string>
 #include <vector>
 
@@ -20,60 +22,6 @@
 
 namespace {
 
-double RealtimeMs() {
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-double CpuSeconds() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-double LaunchMs() {
-  const char* t0 = std::getenv("PRALO_BENCH_T0");
-  return t0 ? RealtimeMs() - std::atof(t0) : -1;
-}
-
-int Bare(double idle_s) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                   SDL_WINDOW_BORDERLESS);
-  SDL_Surface* s = SDL_GetWindowSurface(w);
-  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 90, 40));
-  SDL_UpdateWindowSurface(w);
-  // The sound card opened the game's way, since its thread costs CPU too.
-  auto audio = plat::sdl::open_audio_output();
-  double present = LaunchMs();
-  double cpu0 = CpuSeconds();
-  auto start = std::chrono::steady_clock::now();
-  auto next = start + std::chrono::milliseconds(10);
-  long ticks = 0;
-  for (;;) {
-    auto now = std::chrono::steady_clock::now();
-    if (now - start > std::chrono::duration<double>(idle_s)) break;
-    // Rounded up, as the toolkit's loop does: truncating would skip the wait
-    // for the last millisecond of every period and spin there.
-    const auto left_us = std::chrono::duration_cast<std::chrono::microseconds>(next - now).count();
-    if (left_us > 0) SDL_WaitEventTimeout(nullptr, int((left_us + 999) / 1000));
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    if (std::chrono::steady_clock::now() >= next) {
-      ++ticks;
-      next += std::chrono::milliseconds(10);
-    }
-  }
-  double cpu = (CpuSeconds() - cpu0) / idle_s * 100.0;
-  std::printf("present_ms=%.2f cpu_percent=%.3f ticks=%ld\n", present, cpu, ticks);
-  audio.reset();
-  SDL_DestroyWindow(w);
-  SDL_Quit();
-  return 0;
-}
 
 class TBenchForm : public TForm {
  public:
@@ -150,5 +98,5 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "toolkit";
   double idle = argc > 2 ? std::atof(argv[2]) : 5.0;
   if (mode == "play") return Play(int(idle));
-  return mode == "bare" ? Bare(idle) : Toolkit(idle);
+  return Toolkit(idle);
 }
