@@ -1,7 +1,8 @@
 // Starts a program under X and measures, from outside: launch -> its first
 // large window mapped, its CPU use while idle afterwards, and its peak memory.
 // Usage: launch_probe SETTLE_S IDLE_S MIN_WIDTH -- program args...
-// Prints: map_ms=<ms> cpu_percent=<% of a core> peak_rss_mb=<MB>
+// Prints: map_ms=<ms> map_cpu_ms=<its CPU until then> cpu_percent=<% of a core>
+// peak_rss_mb=<MB>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
       map_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
   }
+  const double map_cpu_ms = CpuSecondsOf(pid) * 1000.0;
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
   double c0 = CpuSecondsOf(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(idle));
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  std::printf("map_ms=%.1f cpu_percent=%.3f peak_rss_mb=%.1f\n", map_ms, cpu, rss);
+  std::printf("map_ms=%.1f map_cpu_ms=%.0f cpu_percent=%.3f peak_rss_mb=%.1f\n", map_ms, map_cpu_ms, cpu, rss);
   XCloseDisplay(d);
   return 0;
 }

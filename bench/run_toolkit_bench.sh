@@ -7,7 +7,10 @@ build=${1:-build}
 bin="$build/bench/toolkit_bench"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-run() { PRALO_BENCH_T0=$(date +%s%3N) "$bin" "$1" "$2"; }
+run() {
+  if [ "$1" = bare ]; then PRALO_BENCH_T0=$(date +%s%3N) "$build/bench/bare_floor" "$2"
+  else PRALO_BENCH_T0=$(date +%s%3N) "$bin" "$1" "$2"; fi
+}
 declare -A present cpu
 for mode in bare toolkit; do
   : >"/tmp/bench_$mode"

@@ -18,6 +18,13 @@ constexpr int64_t frame_at(Millis t) { return t * kRate / 1000; }
 // the length only once the last frame has sounded.
 constexpr Millis frames_to_ms(int64_t frames) { return (frames * 1000 + kRate - 1) / kRate; }
 
+// Every stop and cut-off ends with this short fade, so that no stop makes a
+// step in the output; it is not counted as playing.
+constexpr int kFadeFrames = kRate / 200;  // 5 ms
+// Scales `frames` interleaved frames by a falling ramp that stands at step
+// `at` of kFadeFrames at out[0]; zero from the ramp's end on.
+void fade_out(float* out, int frames, int at);
+
 // Where the mix goes. `frame` is the absolute frame of data[0]; calls come in
 // rising order, and a gap means silence.
 class AudioSink {
@@ -68,17 +75,20 @@ class Mixer : public Pump {
   void update();
   // Starts a voice at the clock's "now".
   void add(std::shared_ptr<Voice> v);
+  // Drops a voice at the clock's "now"; its next few milliseconds, faded out,
+  // are rendered at once and sound on, so the voice may go away right after.
   void remove(const Voice* v);
   bool contains(const Voice* v) const;
-  bool active() const { return !voices_.empty(); }
+  bool active() const { return !voices_.empty() || !tail_.empty(); }
   // Drops every voice and starts the timeline afresh at the clock's "now".
   void reset();
 
   void pump(Millis now) override;
   Millis next_due(Millis now) override;
 
-  // How often the loop must turn while anything sounds.
-  static constexpr Millis kFeedInterval = 20;
+  // How often the loop must turn while anything sounds: more often than the
+  // sound card's lead of one 512-frame buffer runs out.
+  static constexpr Millis kFeedInterval = 5;
 
  private:
   Mixer();
@@ -87,7 +97,8 @@ class Mixer : public Pump {
   std::shared_ptr<AudioSink> sink_;
   std::vector<std::shared_ptr<Voice>> voices_;
   std::vector<float> mix_, scratch_;
-  int64_t rendered_ = 0;  // frames before this one are done
+  std::vector<float> tail_;  // fades of removed voices, from frame rendered_ on
+  int64_t rendered_ = 0;     // frames before this one are done
 };
 
 }  // namespace plat::media

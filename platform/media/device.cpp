@@ -34,13 +34,13 @@ namespace {
 
 class WaveMedium : public MediaDevice::Medium {
  public:
-  explicit WaveMedium(Pcm pcm) : pcm_(std::make_shared<const Pcm>(std::move(pcm))) {}
+  explicit WaveMedium(std::shared_ptr<const WaveSource> source) : source_(std::move(source)) {}
   ~WaveMedium() override { halt(); }
   MediaKind kind() const override { return MediaKind::Wave; }
-  Millis length() const override { return frames_to_ms(pcm_->frames()); }
+  Millis length() const override { return frames_to_ms(source_->frames()); }
   void start(Millis pos) override {
     halt();
-    voice_ = std::make_shared<PcmVoice>(pcm_, frame_at(pos), false);
+    voice_ = std::make_shared<WaveVoice>(source_, frame_at(pos), false);
     Mixer::instance().add(voice_);
   }
   void halt() override {
@@ -49,8 +49,8 @@ class WaveMedium : public MediaDevice::Medium {
   }
 
  private:
-  std::shared_ptr<const Pcm> pcm_;
-  std::shared_ptr<PcmVoice> voice_;
+  std::shared_ptr<const WaveSource> source_;
+  std::shared_ptr<WaveVoice> voice_;
 };
 
 class MidiMedium : public MediaDevice::Medium {
@@ -112,9 +112,9 @@ std::unique_ptr<MediaDevice::Medium> make_medium(const std::string& file, MediaK
   switch (kind) {
     case MediaKind::Wave: {
       if (!wave) throw unsupported_format(file);
-      auto pcm = decode_wave(bytes);
-      if (!pcm) throw damaged_file(file);
-      return std::make_unique<WaveMedium>(std::move(*pcm));
+      auto source = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
+      if (!source) throw damaged_file(file);
+      return std::make_unique<WaveMedium>(std::move(source));
     }
     case MediaKind::Midi:
       return std::make_unique<MidiMedium>(read_smf(bytes, file));

@@ -154,7 +154,10 @@ class FilmSound : public Voice {
       const double m[2] = {1.0, 1.0};
       swr_set_matrix(swr_, m, 1);
     }
-    if (swr_ && swr_init(swr_) < 0) swr_free(&swr_);
+    // The same converter as the WAVs (swresample's own leaves images at
+    // -41 dB); swresample's if this FFmpeg was built without it.
+    if (swr_ && av_opt_set_int(swr_, "resampler", SWR_ENGINE_SOXR, 0) >= 0 && swr_init(swr_) >= 0) return;
+    if (swr_ && (av_opt_set_int(swr_, "resampler", SWR_ENGINE_SWR, 0) < 0 || swr_init(swr_) < 0)) swr_free(&swr_);
   }
   ~FilmSound() override { swr_free(&swr_); }
 

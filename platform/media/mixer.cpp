@@ -26,6 +26,13 @@ std::vector<float> CaptureSink::channel(int ch, Millis from, Millis to) const {
   return out;
 }
 
+void fade_out(float* out, int frames, int at) {
+  for (int i = 0; i < frames; ++i) {
+    const float g = at + i < kFadeFrames ? float(kFadeFrames - (at + i)) / float(kFadeFrames + 1) : 0.0f;
+    for (int c = 0; c < kChannels; ++c) out[size_t(i) * kChannels + c] *= g;
+  }
+}
+
 Mixer& Mixer::instance() {
   static Mixer m;
   return m;
@@ -49,7 +56,20 @@ void Mixer::add(std::shared_ptr<Voice> v) {
 
 void Mixer::remove(const Voice* v) {
   update();
-  std::erase_if(voices_, [v](const auto& p) { return p.get() == v; });
+  auto it = std::find_if(voices_.begin(), voices_.end(), [v](const auto& p) { return p.get() == v; });
+  if (it == voices_.end()) return;
+  const std::shared_ptr<Voice> gone = *it;
+  voices_.erase(it);
+  // Not scratch_: a voice's render may be what removes this one.
+  std::vector<float> fade(size_t(kFadeFrames) * kChannels, 0.0f);
+  try {
+    gone->render(fade.data(), kFadeFrames);
+  } catch (const std::exception&) {
+    return;
+  }
+  fade_out(fade.data(), kFadeFrames, 0);
+  if (tail_.size() < fade.size()) tail_.resize(fade.size(), 0.0f);
+  for (size_t i = 0; i < fade.size(); ++i) tail_[i] += fade[i];
 }
 
 bool Mixer::contains(const Voice* v) const {
@@ -58,23 +78,28 @@ bool Mixer::contains(const Voice* v) const {
 
 void Mixer::reset() {
   voices_.clear();
+  tail_.clear();
   rendered_ = frame_at(clock().now());
 }
 
 void Mixer::pump(Millis now) { render_to(frame_at(now)); }
 
-Millis Mixer::next_due(Millis now) { return voices_.empty() ? -1 : now + kFeedInterval; }
+Millis Mixer::next_due(Millis now) { return active() ? now + kFeedInterval : -1; }
 
 void Mixer::render_to(int64_t target) {
   // A clock set back (a new test clock) starts a new timeline.
-  if (target < rendered_ || voices_.empty()) {
+  if (target < rendered_ || !active()) {
     rendered_ = target;
+    tail_.clear();
     return;
   }
   constexpr int kBlock = 1024;
-  while (rendered_ < target && !voices_.empty()) {
+  while (rendered_ < target && active()) {
     const int n = int(std::min<int64_t>(kBlock, target - rendered_));
     mix_.assign(size_t(n) * kChannels, 0.0f);
+    const size_t from_tail = std::min(tail_.size(), mix_.size());
+    std::copy_n(tail_.begin(), from_tail, mix_.begin());
+    tail_.erase(tail_.begin(), tail_.begin() + ptrdiff_t(from_tail));
     // A voice's render may drop voices (a film ending): iterate over a copy.
     auto voices = voices_;
     for (auto& v : voices) {

@@ -24,19 +24,18 @@ class Channel : public Pump {
       log_audio(now, "sound-refused", name);
       return 0;
     }
-    std::optional<Pcm> pcm = (flags & SND_MEMORY) ? decode_wave(*image) : std::nullopt;
-    if (!pcm) {
+    auto source = (flags & SND_MEMORY) ? WaveSource::open(image) : nullptr;
+    if (!source) {
       log_audio(now, "sound-invalid", name);
       return 0;
     }
     stop(now);
     const bool sync = !(flags & SND_ASYNC);
     loop_ = (flags & SND_LOOP) && !sync;
-    auto shared = std::make_shared<const Pcm>(std::move(*pcm));
-    end_ = now + frames_to_ms(shared->frames());
+    end_ = now + frames_to_ms(source->frames());
     image_ = std::move(image);
     name_ = name;
-    voice_ = std::make_shared<PcmVoice>(std::move(shared), 0, loop_);
+    voice_ = std::make_shared<WaveVoice>(std::move(source), 0, loop_);
     Mixer::instance().add(voice_);
     log_audio(now, "sound-start", name_);
     if (sync) wait_for_end();
@@ -90,7 +89,7 @@ class Channel : public Pump {
   }
 
   SoundImage image_;  // kept while it plays, whatever the caller does with its copy
-  std::shared_ptr<PcmVoice> voice_;
+  std::shared_ptr<WaveVoice> voice_;
   std::string name_;
   Millis end_ = 0;
   bool loop_ = false;

@@ -1,6 +1,7 @@
 #include "platform/media/wave.h"
 
 #include <SDL.h>
+#include <soxr.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +10,7 @@
 namespace plat::media {
 namespace {
 
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 void put_le32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
@@ -29,59 +31,197 @@ std::vector<uint8_t> clip_chunks(std::span<const uint8_t> bytes) {
   return b;
 }
 
-}  // namespace
-
-std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
-  if (original.empty() || original.size() > size_t(INT_MAX)) return std::nullopt;
-  const std::vector<uint8_t> bytes = clip_chunks(original);
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  if (!rw) return std::nullopt;
-  SDL_AudioSpec setup{};
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &setup, &buf, &len)) return std::nullopt;
-  std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buf, [](Uint8* p) { SDL_FreeWAV(p); });
-
-  // A damaged header's rate of a few hertz would turn kilobytes into hours
-  // of sound at ours: such a file is no playable WAV.
-  if (setup.freq < 1000 || setup.freq > 384000) return std::nullopt;
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, setup.format, setup.channels, setup.freq, AUDIO_F32SYS, kChannels, kRate) < 0)
-    return std::nullopt;
-  // Whole frames only; a truncated file may end inside one.
-  const Uint32 frame_bytes = Uint32(SDL_AUDIO_BITSIZE(setup.format) / 8) * setup.channels;
-  if (frame_bytes == 0) return std::nullopt;
-  len -= len % frame_bytes;
-  Pcm pcm;
-  if (len == 0) return pcm;
-  if (uint64_t(len) * uint64_t(cvt.len_mult) > uint64_t(INT_MAX)) return std::nullopt;
-  std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
-  std::memcpy(work.data(), buf, len);
-  cvt.buf = work.data();
-  cvt.len = int(len);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return std::nullopt;
-  const int out_len = cvt.needed ? cvt.len_cvt : int(len);
-  const size_t n = size_t(out_len) / (sizeof(float) * kChannels) * kChannels;
-  pcm.samples.resize(n);
-  if (n > 0) std::memcpy(pcm.samples.data(), work.data(), n * sizeof(float));
-  return pcm;
+// The first format and data chunks, as SDL's loader finds them.
+struct Chunks {
+  size_t fmt = 0, fmt_len = 0, data = 0, data_len = 0;
+};
+Chunks chunks_of(std::span<const uint8_t> b) {
+  Chunks c;
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return c;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const size_t size = std::min<size_t>(le32(&b[at + 4]), b.size() - at - 8);
+    if (std::memcmp(&b[at], "fmt ", 4) == 0 && c.fmt == 0) {
+      c.fmt = at + 8;
+      c.fmt_len = size;
+    } else if (std::memcmp(&b[at], "data", 4) == 0) {
+      c.data = at + 8;
+      c.data_len = size;
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return c;
 }
 
-bool PcmVoice::render(float* out, int frames) {
-  if (stopped_) return false;
-  const int64_t total = pcm_->frames();
-  int done = 0;
-  while (done < frames) {
-    if (pos_ >= total) {
-      if (!loop_ || total == 0) return false;
-      pos_ = 0;
+struct Loaded {
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  ~Loaded() { SDL_FreeWAV(buf); }
+};
+
+bool load(std::span<const uint8_t> original, Loaded& out) {
+  const std::vector<uint8_t> bytes = clip_chunks(original);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &out.spec, &out.buf, &out.len)) return false;
+  // A damaged header's rate of a few hertz would turn kilobytes into hours
+  // of sound at ours: such a file is no playable WAV.
+  return out.spec.freq >= 1000 && out.spec.freq <= 384000 && SDL_AUDIO_BITSIZE(out.spec.format) >= 8 &&
+         out.spec.channels > 0;
+}
+
+bool plain(SDL_AudioFormat f) { return f == AUDIO_U8 || f == AUDIO_S16LSB || f == AUDIO_S32LSB || f == AUDIO_F32LSB; }
+
+constexpr size_t kProbeBytes = 4096;  // enough samples for SDL to judge the format by
+constexpr int kBlock = 512;           // source frames per step of the resampler
+
+}  // namespace
+
+std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image) {
+  if (!image || image->empty() || image->size() > size_t(INT_MAX)) return nullptr;
+  const std::span<const uint8_t> b(*image);
+  auto src = std::shared_ptr<WaveSource>(new WaveSource);
+  const Chunks c = chunks_of(b);
+  // SDL judges a short prefix; plain samples are then read from the image
+  // as they are played, so a long sound costs nothing before it sounds.
+  if (c.data > 0 && c.fmt > 0 && c.fmt_len >= 16) {
+    Loaded probe;
+    const size_t probe_len = std::min(c.data_len, kProbeBytes);
+    if (!load(b.first(c.data + probe_len), probe)) return nullptr;
+    const int tag = le16(&b[c.fmt]), bits = le16(&b[c.fmt + 14]);
+    const int frame = SDL_AUDIO_BITSIZE(probe.spec.format) / 8 * probe.spec.channels;
+    if (plain(probe.spec.format) && (tag == 1 || tag == 3) && bits == SDL_AUDIO_BITSIZE(probe.spec.format) &&
+        probe.spec.channels <= 2 && probe.len == probe_len - probe_len % size_t(frame)) {
+      src->image_ = std::move(image);
+      src->data_ = c.data;
+      src->rate_ = probe.spec.freq;
+      src->channels_ = probe.spec.channels;
+      src->bytes_ = SDL_AUDIO_BITSIZE(probe.spec.format) / 8;
+      src->is_float_ = SDL_AUDIO_ISFLOAT(probe.spec.format);
+      src->frames_ = int64_t(c.data_len / size_t(frame));
+      return src;
     }
-    const int n = int(std::min<int64_t>(frames - done, total - pos_));
-    std::copy_n(pcm_->samples.begin() + pos_ * kChannels, size_t(n) * kChannels, out + size_t(done) * kChannels);
-    pos_ += n;
-    done += n;
   }
-  return loop_ || pos_ < total;
+  // Compressed, odd or many-channel formats: SDL decodes the whole once,
+  // to stereo float at the source's own rate.
+  Loaded wav;
+  if (!load(b, wav)) return nullptr;
+  const Uint32 frame_bytes = Uint32(SDL_AUDIO_BITSIZE(wav.spec.format) / 8) * wav.spec.channels;
+  const Uint32 len = wav.len - wav.len % frame_bytes;  // a truncated file may end inside a frame
+  src->rate_ = wav.spec.freq;
+  if (len == 0) return src;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_F32SYS, kChannels,
+                        wav.spec.freq) < 0 ||
+      uint64_t(len) * uint64_t(cvt.len_mult) > uint64_t(INT_MAX))
+    return nullptr;
+  std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
+  std::memcpy(work.data(), wav.buf, len);
+  cvt.buf = work.data();
+  cvt.len = int(len);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  const size_t n = size_t(cvt.needed ? cvt.len_cvt : int(len)) / (sizeof(float) * kChannels) * kChannels;
+  src->decoded_.resize(n);
+  if (n > 0) std::memcpy(src->decoded_.data(), work.data(), n * sizeof(float));
+  src->frames_ = int64_t(n / kChannels);
+  return src;
+}
+
+void WaveSource::read(int64_t from, int n, float* out) const {
+  if (!image_) {
+    std::copy_n(decoded_.begin() + from * kChannels, size_t(n) * kChannels, out);
+    return;
+  }
+  const uint8_t* p = image_->data() + data_ + size_t(from) * size_t(bytes_ * channels_);
+  for (int i = 0; i < n; ++i) {
+    for (int c = 0; c < channels_; ++c, p += bytes_) {
+      float v;
+      switch (bytes_) {
+        case 1: v = float(int(p[0]) - 128) / 128.0f; break;
+        case 2: v = float(int16_t(le16(p))) / 32768.0f; break;
+        default: {
+          const uint32_t u = le32(p);
+          if (is_float_) std::memcpy(&v, &u, sizeof v);
+          else v = float(double(int32_t(u)) / 2147483648.0);
+        }
+      }
+      out[size_t(i) * kChannels + size_t(c)] = v;
+    }
+    if (channels_ == 1) out[size_t(i) * kChannels + 1] = out[size_t(i) * kChannels];
+  }
+}
+
+WaveVoice::WaveVoice(std::shared_ptr<const WaveSource> source, int64_t from, bool loop)
+    : src_(std::move(source)), pos_(std::clamp<int64_t>(from, 0, src_->frames())), loop_(loop) {
+  src_pos_ = pos_ * src_->rate() / kRate;
+}
+
+WaveVoice::~WaveVoice() { soxr_delete(soxr_); }
+
+bool WaveVoice::fill() {
+  in_at_ = in_len_ = 0;
+  if (src_pos_ >= src_->source_frames()) {
+    if (!loop_ || src_->source_frames() == 0) return false;
+    src_pos_ = 0;
+  }
+  const int n = int(std::min<int64_t>(kBlock, src_->source_frames() - src_pos_));
+  in_.resize(size_t(kBlock) * kChannels);
+  src_->read(src_pos_, n, in_.data());
+  src_pos_ += n;
+  in_len_ = size_t(n);
+  return true;
+}
+
+bool WaveVoice::render(float* out, int frames) {
+  const int64_t total = src_->frames();
+  const bool same_rate = src_->rate() == kRate;
+  if (!same_rate && !soxr_) {
+    // Made at the first render, not at play: the filter's design takes a while.
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
+    const soxr_runtime_spec_t rt = soxr_runtime_spec(1);
+    soxr_error_t err = nullptr;
+    soxr_ = soxr_create(double(src_->rate()), double(kRate), kChannels, &err, &io, &q, &rt);
+    if (err || !soxr_) return false;
+  }
+  int done = 0;
+  while (done < frames && (loop_ || pos_ < total)) {
+    const size_t want = size_t(loop_ ? frames - done : std::min<int64_t>(frames - done, total - pos_));
+    float* to = out + size_t(done) * kChannels;
+    size_t made = 0;
+    if (in_at_ == in_len_ && !flushing_ && !fill()) {
+      if (same_rate) break;
+      flushing_ = true;  // the resampler gives out what it still holds
+    }
+    if (same_rate) {
+      made = std::min(want, in_len_ - in_at_);
+      std::copy_n(in_.begin() + ptrdiff_t(in_at_ * kChannels), made * kChannels, to);
+      in_at_ += made;
+    } else {
+      size_t took = 0;
+      const float* from = flushing_ ? nullptr : in_.data() + in_at_ * kChannels;
+      soxr_process(soxr_, from, in_len_ - in_at_, &took, to, want, &made);
+      in_at_ += took;
+      if (flushing_ && made == 0) break;  // all out: the rest of the length is silence
+    }
+    done += int(made);
+    pos_ += int64_t(made);
+  }
+  if (!loop_ && done < frames && pos_ < total) {
+    // Short of the exact length (the resampler's rounding): silence makes it up.
+    pos_ = std::min<int64_t>(total, pos_ + (frames - done));
+  }
+  return loop_ ? src_->source_frames() > 0 : pos_ < total;
+}
+
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes) {
+  auto src = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()));
+  if (!src) return std::nullopt;
+  Pcm pcm;
+  pcm.samples.assign(size_t(src->frames()) * kChannels, 0.0f);
+  WaveVoice voice(src, 0, false);
+  if (src->frames() > 0) voice.render(pcm.samples.data(), int(src->frames()));
+  return pcm;
 }
 
 }  // namespace plat::media

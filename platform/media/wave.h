@@ -1,5 +1,6 @@
 #pragma once
-// WAV images decoded to the mixer's format, and the voice that plays them.
+// WAV images streamed into the mixer: checked at once, decoded and converted
+// to the mixer's rate block by block as the mixer renders.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,31 +9,62 @@
 
 #include "platform/media/audio.h"
 
+struct soxr;
+
 namespace plat::media {
 
-// Interleaved stereo float at kRate.
+using WaveImage = std::shared_ptr<const std::vector<uint8_t>>;
+
+// A playable WAV: its format as SDL's loader reads it, and its samples,
+// either read straight from the image (plain PCM and float) or decoded once.
+class WaveSource {
+ public:
+  // Nothing when the bytes are no WAV that SDL's loader can play. A
+  // header-only WAV gives zero frames; a truncated one what it holds.
+  static std::shared_ptr<const WaveSource> open(WaveImage image);
+
+  int rate() const { return rate_; }
+  int64_t source_frames() const { return frames_; }
+  // Its length at the mixer's rate.
+  int64_t frames() const { return (frames_ * kRate + rate_ - 1) / rate_; }
+  // Stereo float frames [from, from + n) at the source's rate.
+  void read(int64_t from, int n, float* out) const;
+
+ private:
+  WaveImage image_;             // plain PCM is read from here
+  std::vector<float> decoded_;  // anything else: stereo float at the source's rate
+  size_t data_ = 0;             // where the samples start in the image
+  int64_t frames_ = 0;
+  int rate_ = kRate, channels_ = 2, bytes_ = 0;
+  bool is_float_ = false;
+};
+
+// Plays a WaveSource from a frame (at the mixer's rate) on, once or over and
+// over; a source at another rate goes through a streaming resampler.
+class WaveVoice : public Voice {
+ public:
+  WaveVoice(std::shared_ptr<const WaveSource> source, int64_t from, bool loop);
+  ~WaveVoice() override;
+  WaveVoice(const WaveVoice&) = delete;
+  WaveVoice& operator=(const WaveVoice&) = delete;
+  bool render(float* out, int frames) override;
+
+ private:
+  bool fill();  // the next block of source frames; false at the end
+
+  std::shared_ptr<const WaveSource> src_;
+  soxr* soxr_ = nullptr;
+  std::vector<float> in_;
+  size_t in_at_ = 0, in_len_ = 0;  // frames of in_ not yet taken
+  int64_t src_pos_ = 0, pos_ = 0;
+  bool loop_, flushing_ = false;
+};
+
+// Interleaved stereo float at kRate, the whole sound at once (tests, fuzzing).
 struct Pcm {
   std::vector<float> samples;
   int64_t frames() const { return int64_t(samples.size()) / kChannels; }
 };
-
-// Nothing when the bytes are no WAV that SDL's loader can play. A header-only
-// WAV gives zero frames; a truncated one what it holds.
 std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes);
-
-// Plays a shared Pcm from a frame on, once or over and over, until stopped.
-class PcmVoice : public Voice {
- public:
-  PcmVoice(std::shared_ptr<const Pcm> pcm, int64_t from, bool loop)
-      : pcm_(std::move(pcm)), pos_(from), loop_(loop) {}
-  bool render(float* out, int frames) override;
-  void stop() { stopped_ = true; }
-
- private:
-  std::shared_ptr<const Pcm> pcm_;
-  int64_t pos_;
-  bool loop_;
-  bool stopped_ = false;
-};
 
 }  // namespace plat::media

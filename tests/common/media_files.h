@@ -66,6 +66,9 @@ bool near_colour(plat::Pixel a, plat::Pixel b, int tolerance = 16);
 
 using testkit::WorkDir;
 
+// A stop fades the sound out over this long; silence follows.
+constexpr plat::Millis kFadeMs = 5;
+
 // A quiet channel, no voices, an empty audio log and the mix captured from
 // the clock's now on.
 std::shared_ptr<plat::media::CaptureSink> fresh_sound();

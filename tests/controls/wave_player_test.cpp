@@ -86,7 +86,7 @@ TEST_F(WavePlayerTest, StopOnAnyPlayerEndsTheOneSound) {
   EXPECT_TRUE(b.Active());  // only records its own last call
   EXPECT_FALSE(simple_sound_playing());
   driver.advance(300);
-  EXPECT_LT(peak(left(200, 500)), 1e-6);
+  EXPECT_LT(peak(left(200 + kFadeMs, 500)), 1e-6);
   // Stop with nothing playing changes only Active.
   clear_audio_log();
   b.Stop();

@@ -2,6 +2,7 @@
 // what it plays, so SDL's audio thread never calls into our code.
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
@@ -11,11 +12,16 @@ namespace plat::sdl {
 using media::AudioSink;
 using media::kRate;
 using media::kChannels;
-using media::frame_at;
 namespace {
 
-constexpr Millis kLead = 60;          // latency kept in SDL's queue
-constexpr Millis kMaxQueued = 250;    // beyond this the device clock has drifted
+// One device buffer of lead in SDL's queue: a click is heard within about
+// two buffers (23 ms), and the mixer feeds the queue more often than it runs dry.
+constexpr int kDeviceFrames = 512;
+static_assert(media::Mixer::kFeedInterval * kRate / 1000 < kDeviceFrames);
+// A machine too busy to keep that lead gets more, up to this, each time the
+// queue runs dry while it is being fed.
+constexpr int kMaxLeadFrames = 8 * kDeviceFrames;
+constexpr Millis kMaxQueued = 250;  // beyond this the device clock has drifted
 
 class SdlSink : public AudioSink {
  public:
@@ -23,20 +29,29 @@ class SdlSink : public AudioSink {
   ~SdlSink() override { SDL_CloseAudioDevice(dev_); }
 
   void write(int64_t, const float* data, int64_t frames) override {
-    const Uint32 bytes_per_ms = Uint32(kRate / 1000 * kChannels * sizeof(float));
-    const Uint32 queued = SDL_GetQueuedAudioSize(dev_);
-    if (queued > bytes_per_ms * kMaxQueued) SDL_ClearQueuedAudio(dev_);
-    if (SDL_GetQueuedAudioSize(dev_) < bytes_per_ms * 5) {
-      // Starting, or the loop came late: put the lead back in front.
-      silence_.assign(size_t(frame_at(kLead)) * kChannels, 0.0f);
-      SDL_QueueAudio(dev_, silence_.data(), Uint32(silence_.size() * sizeof(float)));
+    constexpr Uint32 frame_bytes = kChannels * sizeof(float);
+    const Uint32 bytes_per_ms = Uint32(kRate / 1000) * frame_bytes;
+    if (SDL_GetQueuedAudioSize(dev_) > bytes_per_ms * kMaxQueued) SDL_ClearQueuedAudio(dev_);
+    const Uint64 t = SDL_GetTicks64();
+    if (SDL_GetQueuedAudioSize(dev_) == 0) {
+      // Dry soon after the last write: the loop came late, so keep more lead.
+      // Dry after a silence is only a sound starting.
+      if (fed_ && t - last_write_ < 4 * Uint64(media::Mixer::kFeedInterval))
+        lead_frames_ = std::min(2 * lead_frames_, kMaxLeadFrames);
+      silence_.assign(size_t(lead_frames_) * kChannels, 0.0f);
+      SDL_QueueAudio(dev_, silence_.data(), Uint32(lead_frames_) * frame_bytes);
     }
-    SDL_QueueAudio(dev_, data, Uint32(frames * kChannels * sizeof(float)));
+    fed_ = true;
+    last_write_ = t;
+    SDL_QueueAudio(dev_, data, Uint32(frames) * frame_bytes);
   }
 
  private:
   SDL_AudioDeviceID dev_;
   std::vector<float> silence_;
+  int lead_frames_ = kDeviceFrames;
+  bool fed_ = false;
+  Uint64 last_write_ = 0;
 };
 
 }  // namespace
@@ -47,7 +62,7 @@ std::shared_ptr<AudioSink> open_audio_output() {
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
-  want.samples = 1024;
+  want.samples = kDeviceFrames;
   const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev == 0) return nullptr;
   return std::make_shared<SdlSink>(dev);

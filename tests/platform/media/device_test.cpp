@@ -34,7 +34,7 @@ TEST_F(DeviceTest, PositionFollowsTheClockAndTheSoundFollowsThePosition) {
   dev.stop();
   advance_to(900);
   EXPECT_EQ(dev.position(), 300);  // stop keeps it
-  EXPECT_LT(peak(left(400, 900)), 1e-6);
+  EXPECT_LT(peak(left(400 + kFadeMs, 900)), 1e-6);
   dev.play();
   advance_to(1700);
   EXPECT_EQ(dev.position(), 1000);
@@ -62,7 +62,7 @@ TEST_F(DeviceTest, RewindStopsAndReturnsToTheStart) {
   EXPECT_FALSE(dev.playing());
   advance_to(500);
   EXPECT_EQ(dev.position(), 0);
-  EXPECT_LT(peak(left(300, 500)), 1e-6);
+  EXPECT_LT(peak(left(300 + kFadeMs, 500)), 1e-6);
   // Play at the end ends at once; after a rewind it plays again.
   dev.play();
   advance_to(1400);
@@ -88,7 +88,7 @@ TEST_F(DeviceTest, OpenOnAnOpenDeviceClosesItFirst) {
   EXPECT_EQ(dev.position(), 0);
   EXPECT_FALSE(dev.playing());
   advance_to(800);
-  EXPECT_LT(peak(left(500, 800)), 1e-6);  // the first sound went with its device
+  EXPECT_LT(peak(left(500 + kFadeMs, 800)), 1e-6);  // the first sound went with its device
   const std::vector<AudioEvent> tail(audio_log().end() - 2, audio_log().end());
   EXPECT_EQ(tail, (std::vector<AudioEvent>{{500, "close", "a.wav"}, {500, "open", "b.wav"}}));
   // A failed open leaves no device, not the old one.
@@ -98,7 +98,7 @@ TEST_F(DeviceTest, OpenOnAnOpenDeviceClosesItFirst) {
   EXPECT_FALSE(dev.is_open());
   EXPECT_EQ(dev.position(), 0);
   advance_to(1000);
-  EXPECT_LT(peak(left(901, 1000)), 1e-6);
+  EXPECT_LT(peak(left(900 + kFadeMs, 1000)), 1e-6);
 }
 
 TEST_F(DeviceTest, ClosedDeviceRefusesWithTheToolkitText) {

@@ -82,7 +82,7 @@ TEST_F(SimpleSoundTest, NullSoundStopsWhateverPlays) {
   EXPECT_FALSE(simple_sound_playing());
   advance_to(800);
   EXPECT_GT(level_at(left(0, 300), 600), 0.4);
-  EXPECT_LT(peak(left(300, 800)), 1e-6);
+  EXPECT_LT(peak(left(300 + kFadeMs, 800)), 1e-6);
   EXPECT_TRUE(logged("sound-stop", 300));
   // Stopping a quiet channel is no event.
   clear_audio_log();

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Build costs in CPU seconds (user + sys of every compiler and tool), each on
+# a clean clone configured as the test command does, without ccache:
+# the game alone, everything, and incremental builds after touching one
+# room's source, a toolkit header the rooms include, and a media source.
+# Usage: bench/run_build_bench.sh [REPO] (writes bench/results/build.md)
+set -eu
+repo=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
+export CCACHE_DISABLE=1
+load0=$(cut -d' ' -f1-3 /proc/loadavg)
+cpu() {  # label, then the command; prints "label|cpu s|wall s"
+  local label=$1; shift
+  /usr/bin/time -f "%U %S %e" -o "$tmp/t" "$@" >/dev/null
+  read -r u s e <"$tmp/t"
+  echo "$label|$(awk "BEGIN{printf \"%.1f\", $u+$s}")|$e"
+}
+clone() {
+  rm -rf "$tmp/src"
+  git clone -q "$repo" "$tmp/src"
+  cmake -S "$tmp/src" -B "$tmp/src/b" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALO_TESTS=ON -DPRALO_WERROR=ON >/dev/null
+}
+rows=()
+clone; rows+=("$(cpu "clean build of the game (pralo)" nice ninja -C "$tmp/src/b" -j2 pralo)")
+clone; rows+=("$(cpu "clean build of everything" nice ninja -C "$tmp/src/b" -j2)")
+touch "$tmp/src/rooms/hutu.cpp"
+rows+=("$(cpu "after touching rooms/hutu.cpp" nice ninja -C "$tmp/src/b" -j2)")
+touch "$tmp/src/platform/toolkit/form.h"
+rows+=("$(cpu "after touching platform/toolkit/form.h" nice ninja -C "$tmp/src/b" -j2)")
+touch "$tmp/src/platform/media/mixer.cpp"
+rows+=("$(cpu "after touching platform/media/mixer.cpp" nice ninja -C "$tmp/src/b" -j2)")
+mkdir -p "$here/results"
+{
+  echo "# Build benchmark ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, -j2, RelWithDebInfo with tests, no ccache, load $load0 -> $(cut -d' ' -f1-3 /proc/loadavg), commit $(git -C "$repo" rev-parse --short HEAD))"
+  echo
+  echo "CPU seconds are user + sys of the whole build; wall seconds depend on the load and are only context."
+  echo
+  echo "| Build | CPU s | wall s |"
+  echo "|---|---|---|"
+  for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
+} | tee "$here/results/build.md"
