@@ -112,8 +112,9 @@ std::unique_ptr<MediaDevice::Medium> make_medium(const std::string& file, MediaK
   switch (kind) {
     case MediaKind::Wave: {
       if (!wave) throw unsupported_format(file);
-      auto pcm = decode_wave(bytes);
-      if (!pcm) throw damaged_file(file);
+      bool too_long = false;
+      auto pcm = decode_wave(bytes, &too_long);
+      if (!pcm) throw too_long ? too_large(file) : damaged_file(file);
       return std::make_unique<WaveMedium>(std::move(*pcm));
     }
     case MediaKind::Midi:

@@ -31,7 +31,8 @@ std::vector<uint8_t> clip_chunks(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
+std::optional<Pcm> decode_wave(std::span<const uint8_t> original, bool* too_long) {
+  if (too_long) *too_long = false;
   if (original.empty() || original.size() > size_t(INT_MAX)) return std::nullopt;
   const std::vector<uint8_t> bytes = clip_chunks(original);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
@@ -54,6 +55,12 @@ std::optional<Pcm> decode_wave(std::span<const uint8_t> original) {
   len -= len % frame_bytes;
   Pcm pcm;
   if (len == 0) return pcm;
+  // Decoded whole, a long or low-rate sound grows many times over (8-bit mono
+  // at 1 kHz by 350): refused before anything is allocated.
+  if (uint64_t(len / frame_bytes) * uint64_t(kRate) / uint64_t(setup.freq) > uint64_t(kMaxDecodedFrames)) {
+    if (too_long) *too_long = true;
+    return std::nullopt;
+  }
   if (uint64_t(len) * uint64_t(cvt.len_mult) > uint64_t(INT_MAX)) return std::nullopt;
   std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
   std::memcpy(work.data(), buf, len);

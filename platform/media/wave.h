@@ -16,9 +16,10 @@ struct Pcm {
   int64_t frames() const { return int64_t(samples.size()) / kChannels; }
 };
 
-// Nothing when the bytes are no WAV that SDL's loader can play. A header-only
-// WAV gives zero frames; a truncated one what it holds.
-std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes);
+// Nothing when the bytes are no WAV that SDL's loader can play, or when the
+// sound would last longer than kMaxDecodedFrames (then *too_long is set). A
+// header-only WAV gives zero frames; a truncated one what it holds.
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, bool* too_long = nullptr);
 
 // Plays a shared Pcm from a frame on, once or over and over, until stopped.
 class PcmVoice : public Voice {
