@@ -301,8 +301,8 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
       if (bytes_per_sample > 0 && ch > 0 && c.adec->sample_rate > 0)
         end = bounded(t + Millis(pkt->size) / (bytes_per_sample * ch) * 1000 / c.adec->sample_rate);
     }
-    const double fps = av_q2d(fmt->streams[vi]->avg_frame_rate);
-    if (v && end <= t && fps > 0) end = bounded(t + Millis(std::min(1000.0 / fps, double(kMaxMediaLength))));
+    const double fps = v ? av_q2d(fmt->streams[vi]->avg_frame_rate) : 0;
+    if (end <= t && fps > 0) end = bounded(t + Millis(std::min(1000.0 / fps, double(kMaxMediaLength))));
     AVPacket* keep = av_packet_clone(pkt);
     av_packet_unref(pkt);
     if (!keep || t < 0) {
