@@ -13,28 +13,8 @@ done
 for room in Bei_Brunnen_und_Tor Brunnen Turm1 Turm2; do
   [ -f "$pics/ROOM_$room.bmp" ] || { echo "SKIP: room picture ROOM_$room.bmp not made yet"; exit 77; }
 done
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/out.txt" ] && sed 's/^/  game: /' "$work/out.txt"
-  exit 1
-}
-disp=
-for n in $(seq 150 220); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }
-done
-[ -n "$disp" ] || fail "no free display number"
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo -display "$disp" >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo -display "$disp" >/dev/null 2>&1 || fail "Xvfb did not start"
+. "$(dirname "$0")/common.sh"
+start_xvfb 150 220
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 xdotool mousemove 1000 700
 (cd "$(dirname "$game")" && exec "$game") >"$work/out.txt" 2>&1 &
