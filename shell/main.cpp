@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,11 +38,16 @@ int main(int argc, char** argv) {
   // The rooms' size: no factor may push them off the screen.
   backend_options.fit_width = 640;
   backend_options.fit_height = 480;
-  std::unique_ptr<plat::Backend> backend = plat::sdl::create_backend(backend_options);
+  std::string why;
+  std::unique_ptr<plat::Backend> backend = plat::sdl::create_backend(backend_options, &why);
   if (!backend) {
-    std::fputs("PRALO: Es konnte kein Bildschirm geöffnet werden (ist DISPLAY gesetzt?).\n", stderr);
+    std::fprintf(stderr, "PRALO: Es konnte kein Bildschirm geöffnet werden (ist DISPLAY gesetzt?): %s\n",
+                 why.empty() ? "kein Grund bekannt" : why.c_str());
     return 1;
   }
+  // SDL turns SIGINT and SIGTERM into a request to quit, which closes the main
+  // window as "Beenden" does; a closed terminal's SIGHUP asks the same.
+  std::signal(SIGHUP, [](int) { std::raise(SIGTERM); });
   plat::set_backend(backend.get());
   // Without a sound card the game runs silent; positions still follow the clock.
   plat::media::Mixer::instance().set_sink(plat::sdl::open_audio_output());

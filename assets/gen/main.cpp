@@ -1,5 +1,8 @@
 // Host tool of the build: writes the generated assets into a folder.
 //   pralo_gen builtin|data OUTDIR
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,5 +22,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pralo_gen: %s\n", e.what());
     return 1;
   }
+  // Cairo's font cache and fontconfig's configuration otherwise live to the
+  // end, which LeakSanitizer counts as leaks and so fails the build.
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }

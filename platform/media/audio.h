@@ -12,6 +12,12 @@ namespace plat::media {
 constexpr int kRate = 44100;   // frames per second
 constexpr int kChannels = 2;   // interleaved stereo float
 
+// The longest medium a device opens. Every length and position stays below
+// it, so the frame arithmetic below cannot overflow.
+constexpr Millis kMaxMediaLength = Millis(24) * 3600 * 1000;
+// The longest sound decoded whole into memory (about 64 MB at our format).
+constexpr int64_t kMaxDecodedFrames = int64_t(3) * 60 * kRate;
+
 // The frame that sounds at clock time t (frame 0 at time 0).
 constexpr int64_t frame_at(Millis t) { return t * kRate / 1000; }
 // Milliseconds that `frames` frames last, rounded up, so a position reaches

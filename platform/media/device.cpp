@@ -112,8 +112,9 @@ std::unique_ptr<MediaDevice::Medium> make_medium(const std::string& file, MediaK
   switch (kind) {
     case MediaKind::Wave: {
       if (!wave) throw unsupported_format(file);
-      auto source = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
-      if (!source) throw damaged_file(file);
+      bool too_long = false;
+      auto source = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), &too_long);
+      if (!source) throw too_long ? too_large(file) : damaged_file(file);
       return std::make_unique<WaveMedium>(std::move(source));
     }
     case MediaKind::Midi:

@@ -61,7 +61,10 @@ bool looks_like_avi(const std::vector<uint8_t>& b) {
   return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "AVI ", 4) == 0;
 }
 
-Millis to_ms(int64_t ts, AVRational tb) { return av_rescale_q(ts, tb, AVRational{1, 1000}); }
+// Saturated just past the longest film we play, so sums of times cannot
+// overflow; FFmpeg's own overflow (INT64_MIN) stays negative.
+Millis bounded(int64_t ms) { return std::clamp<int64_t>(ms, -1, kMaxMediaLength + 1); }
+Millis to_ms(int64_t ts, AVRational tb) { return bounded(av_rescale_q(ts, tb, AVRational{1, 1000})); }
 
 AVCodecContext* open_decoder(const AVStream* st) {
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
@@ -280,7 +283,7 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
 
   // A truncated film still claims its full length, and a damaged index can
   // claim hours: the end is the earlier of the two.
-  const Millis claimed = fmt->duration > 0 ? Millis(fmt->duration / (AV_TIME_BASE / 1000)) : -1;
+  const Millis claimed = fmt->duration > 0 ? bounded(fmt->duration / (AV_TIME_BASE / 1000)) : -1;
   AVPacket* pkt = av_packet_alloc();
   while (pkt && av_read_frame(fmt, pkt) >= 0) {
     const bool v = c.vdec && pkt->stream_index == vi;
@@ -293,16 +296,16 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
     std::vector<Packet>& list = v ? c.video : c.sound;
     int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
     Millis t = ts != AV_NOPTS_VALUE ? to_ms(ts, tb) : (list.empty() ? 0 : list.back().end);
-    Millis end = t + (pkt->duration > 0 ? to_ms(pkt->duration, tb) : 0);
+    Millis end = bounded(t + (pkt->duration > 0 ? to_ms(pkt->duration, tb) : 0));
     if (a && pkt->duration <= 0) {
       // Plain PCM says its duration by its size.
       const int bytes_per_sample = av_get_bits_per_sample(c.adec->codec_id) / 8;
       const int ch = c.adec->ch_layout.nb_channels;
       if (bytes_per_sample > 0 && ch > 0 && c.adec->sample_rate > 0)
-        end = t + Millis(pkt->size) / (bytes_per_sample * ch) * 1000 / c.adec->sample_rate;
+        end = bounded(t + Millis(pkt->size) / (bytes_per_sample * ch) * 1000 / c.adec->sample_rate);
     }
-    if (v && end <= t && av_q2d(fmt->streams[vi]->avg_frame_rate) > 0)
-      end = t + Millis(1000.0 / av_q2d(fmt->streams[vi]->avg_frame_rate));
+    const double fps = v ? av_q2d(fmt->streams[vi]->avg_frame_rate) : 0;
+    if (end <= t && fps > 0) end = bounded(t + Millis(std::min(1000.0 / fps, double(kMaxMediaLength))));
     AVPacket* keep = av_packet_clone(pkt);
     av_packet_unref(pkt);
     if (!keep || t < 0) {
@@ -322,6 +325,7 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
   if (!c.video.empty()) c.video.front().key = true;
   if (!c.frame) throw unknown_error();
   if (c.video.empty() && c.sound.empty()) throw unknown_codec ? unsupported_format(name) : damaged_file(name);
+  if (c.length > kMaxMediaLength) throw too_large(name);
   // A film whose first picture does not decode has nothing to show.
   if (!c.video.empty() && (c.decode_to(0), !c.have_picture)) throw damaged_file(name);
 }

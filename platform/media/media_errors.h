@@ -17,6 +17,9 @@ inline EMCIDeviceError unsupported_format(const std::string& name) {
 inline EMCIDeviceError damaged_file(const std::string& name) {
   return EMCIDeviceError("Die Datei " + name + " ist beschädigt oder unvollständig");
 }
+inline EMCIDeviceError too_large(const std::string& name) {
+  return EMCIDeviceError("Die Datei " + name + " ist zu groß oder zu lang zum Abspielen");
+}
 inline EMCIDeviceError no_sound_font() {
   return EMCIDeviceError(
       "Keine General-MIDI-Klangbank gefunden (erwartet: /usr/share/sounds/sf2/default-GM.sf2, "

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/audio.h"
 #include "platform/media/media_errors.h"
 
 namespace plat::media {
 namespace {
 
 struct Damaged {};
+struct TooLarge {};
+
+// A melody of this many events is hours long; more only costs memory and
+// start-up time (two million events took 150 MB and a second).
+constexpr size_t kMaxEvents = size_t(1) << 18;
 
 class Reader {
  public:
@@ -82,6 +88,7 @@ int64_t read_track(std::span<const uint8_t> body, std::vector<MidiEvent>& out, s
       e.data1 = r.byte();
       if (data_bytes(status) == 2) e.data2 = r.byte();
       if ((e.data1 | e.data2) & 0x80) throw Damaged{};
+      if (out.size() >= kMaxEvents) throw TooLarge{};
       out.push_back(std::move(e));
     } else if (status == 0xF0 || status == 0xF7) {
       running = 0;
@@ -92,6 +99,7 @@ int64_t read_track(std::span<const uint8_t> body, std::vector<MidiEvent>& out, s
         e.status = 0xF0;
         e.sysex.assign(data.begin(), data.end());
         if (!e.sysex.empty() && e.sysex.back() == 0xF7) e.sysex.pop_back();
+        if (out.size() >= kMaxEvents) throw TooLarge{};
         out.push_back(std::move(e));
       }
     } else if (status == 0xFF) {
@@ -103,6 +111,7 @@ int64_t read_track(std::span<const uint8_t> body, std::vector<MidiEvent>& out, s
         if (data.size() != 3) throw Damaged{};
         const uint32_t us = (uint32_t(data[0]) << 16) | (uint32_t(data[1]) << 8) | data[2];
         if (us == 0) throw Damaged{};
+        if (tempo.size() >= kMaxEvents) throw TooLarge{};
         tempo.push_back({tick, us});
       }
     } else {
@@ -176,8 +185,12 @@ MidiFile read_smf(std::span<const uint8_t> bytes, const std::string& name) {
         f.tempo.push_back({t.tick, at, double(t.us_per_quarter) / tpq});
       }
     }
+    // Checked before anyone turns it into milliseconds or frames.
+    if (!(f.tick_to_us(f.end_tick) <= double(kMaxMediaLength) * 1000.0)) throw TooLarge{};
   } catch (const Damaged&) {
     throw damaged_file(name);
+  } catch (const TooLarge&) {
+    throw too_large(name);
   }
   return f;
 }

@@ -35,7 +35,8 @@ struct MidiFile {
 };
 
 // Throws EMCIDeviceError naming `name`: the format is not supported (no
-// MThd, format 2) or the file is damaged (truncated, broken events).
+// MThd, format 2), the file is damaged (truncated, broken events), or it is
+// longer than kMaxMediaLength or holds too many events to keep.
 MidiFile read_smf(std::span<const uint8_t> bytes, const std::string& name);
 
 }  // namespace plat::media

@@ -77,7 +77,8 @@ constexpr int kBlock = 512;           // source frames per step of the resampler
 
 }  // namespace
 
-std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image) {
+std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image, bool* too_long) {
+  if (too_long) *too_long = false;
   if (!image || image->empty() || image->size() > size_t(INT_MAX)) return nullptr;
   const std::span<const uint8_t> b(*image);
   auto src = std::shared_ptr<WaveSource>(new WaveSource);
@@ -99,6 +100,10 @@ std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image) {
       src->bytes_ = SDL_AUDIO_BITSIZE(probe.spec.format) / 8;
       src->is_float_ = SDL_AUDIO_ISFLOAT(probe.spec.format);
       src->frames_ = int64_t(c.data_len / size_t(frame));
+      if (src->frames_ * 1000 / src->rate_ > kMaxMediaLength) {
+        if (too_long) *too_long = true;
+        return nullptr;
+      }
       return src;
     }
   }
@@ -110,6 +115,12 @@ std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image) {
   const Uint32 len = wav.len - wav.len % frame_bytes;  // a truncated file may end inside a frame
   src->rate_ = wav.spec.freq;
   if (len == 0) return src;
+  // Decoded whole, a long or low-rate sound grows many times over: refused
+  // before anything is allocated.
+  if (uint64_t(len / frame_bytes) * uint64_t(kRate) / uint64_t(wav.spec.freq) > uint64_t(kMaxDecodedFrames)) {
+    if (too_long) *too_long = true;
+    return nullptr;
+  }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_F32SYS, kChannels,
                         wav.spec.freq) < 0 ||
@@ -214,8 +225,8 @@ bool WaveVoice::render(float* out, int frames) {
   return loop_ ? src_->source_frames() > 0 : pos_ < total;
 }
 
-std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes) {
-  auto src = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()));
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, bool* too_long) {
+  auto src = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), too_long);
   if (!src) return std::nullopt;
   Pcm pcm;
   pcm.samples.assign(size_t(src->frames()) * kChannels, 0.0f);

@@ -19,9 +19,10 @@ using WaveImage = std::shared_ptr<const std::vector<uint8_t>>;
 // either read straight from the image (plain PCM and float) or decoded once.
 class WaveSource {
  public:
-  // Nothing when the bytes are no WAV that SDL's loader can play. A
+  // Nothing when the bytes are no WAV that SDL's loader can play, or when the
+  // sound lasts longer than the game plays (then *too_long is set). A
   // header-only WAV gives zero frames; a truncated one what it holds.
-  static std::shared_ptr<const WaveSource> open(WaveImage image);
+  static std::shared_ptr<const WaveSource> open(WaveImage image, bool* too_long = nullptr);
 
   int rate() const { return rate_; }
   int64_t source_frames() const { return frames_; }
@@ -65,6 +66,6 @@ struct Pcm {
   std::vector<float> samples;
   int64_t frames() const { return int64_t(samples.size()) / kChannels; }
 };
-std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes);
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, bool* too_long = nullptr);
 
 }  // namespace plat::media

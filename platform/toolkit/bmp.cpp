@@ -176,9 +176,7 @@ Header parse(std::span<const uint8_t> dib, bool icon) {
     height = -height;
   }
   if (icon) height /= 2;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
-      width * height > kMaxPixels)
-    invalid();
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) invalid();
   h.width = int(width);
   h.height = int(height);
 

@@ -25,7 +25,7 @@ struct DecodedBitmap {
 //    table were padded with black to its full 2^bpp entries;
 //  - RLE pixels the stream skips (delta, early end of line or bitmap) take
 //    palette entry 0; a run or delta past the row or the bitmap is rejected;
-//  - sizes up to 16384 per side and 64 Mpixel in all.
+//  - sizes up to 8192 per side.
 DecodedBitmap decode_bmp(std::span<const uint8_t> file);
 
 // The same for a DIB without file header: BITMAPINFOHEADER (or core/V4/V5)

@@ -9,8 +9,8 @@
 
 namespace plat::dib {
 
-constexpr int kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
+// The largest picture the game can show; a file may not make us allocate more.
+constexpr int kMaxSide = 8192;
 
 struct Header {
   int width = 0;

@@ -252,6 +252,58 @@ double peak(const std::vector<float>& x) {
   return p;
 }
 
+Bytes slow_melody(uint32_t ticks) {
+  MidiTrack t;
+  t.tempo(0, 0xFFFFFF).program(0, 0, 0);
+  for (uint32_t left = ticks; left > 0;) {
+    const uint32_t step = std::min<uint32_t>(left, 0x0FFFFFFF);
+    t.note(0, 0, 60, 64, step);
+    left -= step;
+  }
+  return smf(0, 1, {t.end()});
+}
+
+std::vector<HostileFile> hostile_media() {
+  const auto refused = [](const std::string& name) {
+    return "Die Datei " + name + " ist zu groß oder zu lang zum Abspielen";
+  };
+  std::vector<HostileFile> out;
+  // Thousands of years: milliseconds times the rate left 64 bits.
+  Bytes ages;
+  {
+    MidiTrack t;
+    t.tempo(0, 0xFFFFFF);
+    for (int i = 0; i < 64; ++i) t.note(0x0FFFFFFF, 0, 60, 64, 0x0FFFFFFF);
+    ages = smf(0, 1, {t.end()});
+  }
+  out.push_back({"ages.mid", ages, refused("ages.mid"), true});
+  // Two million events with running status: six megabytes.
+  {
+    MidiTrack t;
+    t.raw(0, {0x90, 60, 64});
+    for (int i = 1; i < 2000000; ++i) t.body.insert(t.body.end(), {0, uint8_t(60 + i % 12), uint8_t(i % 2 ? 0 : 64)});
+    out.push_back({"events.mid", smf(0, 96, {t.end()}), refused("events.mid"), false});
+  }
+  // A video time scale of 2^31 - 1: each picture lasts 68 years.
+  {
+    FilmRecipe r;
+    r.colours = {plat::rgb(255, 0, 0), plat::rgb(0, 0, 255)};
+    r.tone_hz = 440;
+    Bytes film = avi(r);
+    const uint8_t strh[] = {'s', 't', 'r', 'h'};
+    auto at = std::search(film.begin(), film.end(), std::begin(strh), std::end(strh));
+    if (at == film.end() || film.end() - at < 36) throw std::runtime_error("no stream header");
+    const size_t scale = size_t(at - film.begin()) + 8 + 20;
+    Bytes patched = film;
+    patched[scale] = 0xFF, patched[scale + 1] = 0xFF, patched[scale + 2] = 0xFF, patched[scale + 3] = 0x7F;
+    out.push_back({"scale.avi", patched, refused("scale.avi"), true});
+  }
+  // Ten minutes at 8 kHz, and four at 1 kHz in 8 bits: 211 and 85 MB decoded.
+  out.push_back({"zehn.wav", wav(tone(440, 0.5, 8000, 600000), 1, 8000, 8), refused("zehn.wav"), false});
+  out.push_back({"tief.wav", wav(tone(100, 0.5, 1000, 240000), 1, 1000, 8), refused("tief.wav"), true});
+  return out;
+}
+
 std::string device_error(const std::function<void()>& fn) {
   try {
     fn();

@@ -58,6 +58,18 @@ double peak(const std::vector<float>& x);
 
 void write_file(const std::string& name, const Bytes& bytes);
 
+// Files that ask for more than the game can play, with the error opening
+// them gives. `small` ones are also kept in the fuzz corpus.
+struct HostileFile {
+  std::string name;
+  Bytes bytes;
+  std::string error;
+  bool small;
+};
+std::vector<HostileFile> hostile_media();
+// A MIDI melody of `ticks` ticks at the slowest tempo (16.8 s a tick).
+Bytes slow_melody(uint32_t ticks);
+
 // The message of the EMCIDeviceError that fn raises, or "(kein Fehler)".
 std::string device_error(const std::function<void()>& fn);
 

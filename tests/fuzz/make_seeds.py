@@ -59,6 +59,8 @@ def seeds():
     rle4 = bytes([3, 0x12, 0, 3, 0x45, 0x60, 0, 0, 0, 2, 1, 1, 2, 0x9A, 0, 0, 7, 0x21, 0, 1])
     yield "rle4.bmp", bmp(info(w, h, 4, 2, image=len(rle4)), palette(16), rle4)
     yield "dib8.dib", info(w, h, 8) + palette(256) + rows(w, h, 8)
+    # Two bytes of RLE that would fill 64 Mpixel: refused, larger than 8192 a side.
+    yield "hostile_rle_huge.bmp", bmp(info(16384, 4096, 8, 1, image=2), palette(256), bytes([0, 1]))
     # A 32 x 32 monochrome cursor and a two-image icon.
     mono = info(32, 64, 1) + palette(2) + rows(32, 32, 1) + rows(32, 32, 1)
     yield "arrow.cur", struct.pack("<HHH", 0, 2, 1) + struct.pack("<BBBBHHII", 32, 32, 2, 0, 4, 5, len(mono), 22) + mono

@@ -43,19 +43,41 @@ class SdlBackend : public Backend {
     // (exit code 1 at quitting). The game needs no bus.
     if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && !RetryX11()) return false;
     // Without a display SDL falls back to drivers that show nothing; a player
     // would see a game that never appears. Only an explicit choice gets them.
+    if (OnInvisibleDriver()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (!RetryX11()) {
+        if (!SDL_getenv("DISPLAY")) SDL_SetError("kein Bildschirm");
+        return false;
+      }
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    x11_ = driver && !std::strcmp(driver, "x11");
+    if (x11_) IgnoreX11Errors(), EndOnLostDisplay();
+    return true;
+  }
+
+  static bool OnInvisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) &&
-        !(asked && !std::strcmp(asked, driver))) {
-      SDL_SetError("kein Bildschirm");
-      return false;
+    return driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) &&
+           !(asked && !std::strcmp(asked, driver));
+  }
+
+  // Seen on a loaded machine, one start in ten: X11 failed to open for a
+  // moment, Wayland failed too (no XDG_RUNTIME_DIR), and SDL settled on a
+  // driver that shows nothing. With DISPLAY set and no driver chosen, X11
+  // gets a few more tries, and its own error stands.
+  static bool RetryX11() {
+    if (!SDL_getenv("DISPLAY") || SDL_getenv("SDL_VIDEODRIVER")) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    for (int i = 0; i < 3; ++i) {
+      SDL_Delay(200);
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     }
-    x11_ = driver && !std::strcmp(driver, "x11");
-    if (x11_) IgnoreX11Errors();
-    return true;
+    return false;
   }
 
   // The toolkit sees the screen in logical pixels, the scale factor's share.
@@ -436,9 +458,12 @@ int FitScale(int wanted, int screen_w, int screen_h, int fit_w, int fit_h) {
   return std::min(wanted, fits);
 }
 
-std::unique_ptr<Backend> create_backend(const BackendOptions& options) {
+std::unique_ptr<Backend> create_backend(const BackendOptions& options, std::string* why) {
   auto b = std::make_unique<SdlBackend>();
-  if (!b->Init()) return nullptr;
+  if (!b->Init()) {
+    if (why) *why = SDL_GetError();
+    return nullptr;
+  }
   int sw, sh;
   SdlBackend::PhysicalScreen(sw, sh);
   const int wanted = options.scale > 0 ? options.scale : DesktopScale();

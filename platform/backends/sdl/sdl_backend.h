@@ -1,6 +1,7 @@
 #pragma once
 // Real windows through SDL2: borderless rooms, tool windows, cursors, input.
 #include <memory>
+#include <string>
 
 #include "platform/core/backend.h"
 #include "platform/media/audio.h"
@@ -14,8 +15,8 @@ struct BackendOptions {
 };
 
 // Initialises SDL's video (with the hints this game needs) and returns the
-// backend; nullptr when no display can be opened.
-std::unique_ptr<Backend> create_backend(const BackendOptions& options = {});
+// backend; nullptr when no display can be opened, with SDL's reason in `why`.
+std::unique_ptr<Backend> create_backend(const BackendOptions& options = {}, std::string* why = nullptr);
 
 // The factor asked for by the desktop: GDK_SCALE, else Xft.dpi / 96.
 int DesktopScale();

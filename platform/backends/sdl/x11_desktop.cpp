@@ -7,6 +7,8 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -32,9 +34,18 @@ bool X11Of(SDL_Window* w, Display*& d, Window& x) {
 
 Atom A(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
+// Xlib's own handler prints English and exits from inside Xlib; nothing can
+// be shown or played any more, so the game ends at once, with a German word.
+int LostDisplay(Display*) {
+  static const char kText[] = "PRALO: Die Verbindung zum Bildschirm ist abgebrochen; das Spiel wird beendet.\n";
+  (void)!write(2, kText, sizeof kText - 1);
+  _exit(1);
+}
+
 }  // namespace
 
 void IgnoreX11Errors() { XSetErrorHandler(Ignore); }
+void EndOnLostDisplay() { XSetIOErrorHandler(LostDisplay); }
 
 void X11PrepareShow(SDL_Window* w, const X11ShowHints& hints) {
   Display* d;
@@ -105,6 +116,7 @@ int X11ResourceScale() {
 }
 #else
 void IgnoreX11Errors() {}
+void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
 int X11ResourceScale() { return 0; }

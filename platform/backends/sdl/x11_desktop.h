@@ -8,6 +8,8 @@ namespace plat::sdl {
 
 // Xlib's default error handler ends the process on any error.
 void IgnoreX11Errors();
+// A lost connection to the X server ends the game with a German message and exit code 1.
+void EndOnLostDisplay();
 
 enum class X11Type { Normal, Utility, Dialog, PopupMenu };
 

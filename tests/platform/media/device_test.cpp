@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/errors.h"
@@ -128,6 +129,26 @@ TEST_F(DeviceTest, BrokenWaveFilesGiveAClearError) {
   // Forced to be a film, a WAV is the wrong format.
   write_file("x.wav", good);
   EXPECT_THROW(dev.open("x.wav", MediaKind::Film), EMCIDeviceError);
+}
+
+TEST_F(DeviceTest, WhatIsTooLongOrTooLargeIsRefused) {
+  MediaDevice dev;
+  for (const HostileFile& f : hostile_media()) {
+    write_file(f.name, f.bytes);
+    EXPECT_EQ(device_error([&] { dev.open(f.name); }), f.error) << f.name;
+    EXPECT_FALSE(dev.is_open());
+  }
+  // Just under a day still opens and plays to its end.
+  write_file("lang.mid", slow_melody(5000));
+  ASSERT_NO_THROW(dev.open("lang.mid"));
+  const Millis length = dev.length();
+  EXPECT_EQ(length, Millis(std::ceil(5000.0 * 0xFFFFFF / 1000 - 1e-6)));
+  EXPECT_LT(length, kMaxMediaLength);
+  dev.seek(length - 300);
+  dev.play();
+  advance_to(clock_.now() + 400);
+  EXPECT_EQ(dev.position(), length);
+  EXPECT_FALSE(dev.playing());
 }
 
 // However the loop slices time, the output is the same to the bit.

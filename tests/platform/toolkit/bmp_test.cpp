@@ -300,10 +300,12 @@ TEST(DecodeBmp, BadInputsAreRejected) {
       {"width negative", [] { return with([](Dib& d) { d.width = -3; }); }},
       {"height 0", [] { return with([](Dib& d) { d.height = 0; }); }},
       {"height most negative", [] { return with([](Dib& d) { d.height = INT32_MIN; }); }},
-      {"width too large", [] { return with([](Dib& d) { d.width = 16385; }); }},
-      {"height too large", [] { return with([](Dib& d) { d.height = -16385; }); }},
+      {"width too large", [] { return with([](Dib& d) { d.width = 8193; }); }},
+      {"height too large", [] { return with([](Dib& d) { d.height = -8193; }); }},
       // Pixels the RLE stream skips need no data: only the cap stops these.
       {"area too large", [] { return with([](Dib& d) { d.width = 8193, d.height = 8193, d.compression = 1, d.bits = {0, 1}; }); }},
+      {"RLE 16384 x 4096 in two bytes", [] { return with([](Dib& d) { d.width = 16384, d.height = 4096, d.compression = 1, d.bits = {0, 1}; }); }},
+      {"RLE 8192 x 8193", [] { return with([](Dib& d) { d.width = 8192, d.height = 8193, d.compression = 1, d.bits = {0, 1}; }); }},
       {"area overflowing 32 bits", [] { return with([](Dib& d) { d.width = 0x7FFFFFFF, d.height = 0x7FFFFFFF; }); }},
       {"planes 0", [] { return with([](Dib& d) { d.planes = 0; }); }},
       {"bit count 0", [] { return with([](Dib& d) { d.bpp = 0; }); }},
@@ -342,6 +344,9 @@ TEST(DecodeBmp, BadInputsAreRejected) {
   // The unbroken fixtures the cases start from decode.
   ASSERT_NO_THROW(plat::decode_bmp(with([](Dib&) {})));
   ASSERT_NO_THROW(plat::decode_bmp(rle(false, [](Rle& r) { r.run(4, 1).eob(); })));
+  // The largest picture the game shows still decodes.
+  const auto widest = with([](Dib& d) { d.width = 8192, d.height = 1, d.compression = 1, d.bits = {0, 1}; });
+  EXPECT_EQ(plat::decode_bmp(widest).image.width, 8192);
   for (const BadCase& c : cases) expect_invalid(c.make(), c.name);
 }
 
