@@ -100,6 +100,9 @@ class GameTest : public ::testing::Test {
     // What the gate reads when it is built and entered.
     WriteFile("Klick.wav", Wav(441));
     WriteFile("C.wav", Wav(2205));
+    for (const char* note : {"C", "D", "E", "F", "G", "A", "H"}) {
+      WriteFile(std::string(note) + ".BMP", Bmp(35, 26, [](int, int) { return plat::rgb(240, 230, 200); }));
+    }
     WriteFile("P.avi", Film());
     WriteFile("hut.wav", Wav(22050));
     WriteFile("kugel.wav", Wav(11025));

@@ -298,9 +298,17 @@ std::vector<HostileFile> hostile_media() {
     patched[scale] = 0xFF, patched[scale + 1] = 0xFF, patched[scale + 2] = 0xFF, patched[scale + 3] = 0x7F;
     out.push_back({"scale.avi", patched, refused("scale.avi"), true});
   }
-  // Ten minutes at 8 kHz, and four at 1 kHz in 8 bits: 211 and 85 MB decoded.
-  out.push_back({"zehn.wav", wav(tone(440, 0.5, 8000, 600000), 1, 8000, 8), refused("zehn.wav"), false});
-  out.push_back({"tief.wav", wav(tone(100, 0.5, 1000, 240000), 1, 1000, 8), refused("tief.wav"), true});
+  // Ten minutes at 8 kHz, and four at 1 kHz in 8 bits: plain samples stream
+  // as they play, so both open (211 and 85 MB if they were decoded whole).
+  out.push_back({"zehn.wav", wav(tone(440, 0.5, 8000, 600000), 1, 8000, 8), "(kein Fehler)", false});
+  out.push_back({"tief.wav", wav(tone(100, 0.5, 1000, 240000), 1, 1000, 8), "(kein Fehler)", true});
+  // Four minutes of mu-law must be decoded whole: refused before it is.
+  {
+    Bytes b = wav(std::vector<float>(size_t(8000) * 240, 0.0f), 1, 8000, 8);
+    b[20] = 7;  // the format tag: mu-law
+    std::fill(b.begin() + 44, b.end(), uint8_t(0xFF));
+    out.push_back({"mulaw.wav", b, refused("mulaw.wav"), true});
+  }
   return out;
 }
 

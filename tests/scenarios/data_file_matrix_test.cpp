@@ -159,7 +159,7 @@ TEST_F(DataFileMatrixTest, EveryDataFileDamagedEveryWay) {
       EXPECT_EQ(Reports(), expected);
       ASSERT_FALSE(Application->Reports.empty());
       EXPECT_EQ(Application->Reports[0].caption, kFatal);
-      EXPECT_TRUE(driver.stack().empty());
+      for (TForm* f : driver.stack()) EXPECT_EQ(f->Name, "SplashScreenForm") << "no room was shown";
       continue;
     }
     ASSERT_TRUE(BuildGame("/usr/games/pralo"));

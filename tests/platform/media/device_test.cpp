@@ -136,7 +136,8 @@ TEST_F(DeviceTest, WhatIsTooLongOrTooLargeIsRefused) {
   for (const HostileFile& f : hostile_media()) {
     write_file(f.name, f.bytes);
     EXPECT_EQ(device_error([&] { dev.open(f.name); }), f.error) << f.name;
-    EXPECT_FALSE(dev.is_open());
+    EXPECT_EQ(dev.is_open(), f.error == "(kein Fehler)") << f.name;
+    dev.close();
   }
   // Just under a day still opens and plays to its end.
   write_file("lang.mid", slow_melody(5000));
