@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Build everything with warnings as errors and run every test; then build the
-# unit and scenario tests (with the fuzz corpus replays) a second time under
-# AddressSanitizer and UBSan and run them again.
+# unit tests of the platform and the controls (with the fuzz corpus replays) a
+# second time under AddressSanitizer and UBSan and run them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
@@ -11,12 +11,15 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALO_TEST
 cmake --build build-test
 (cd build-test && ctest --output-on-failure --timeout 600)
 
-# GCC 12 warns falsely of uninitialised variants when it inlines with ASan.
-san="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+# GCC 12 warns falsely (uninitialised variants, memset bounds) when it inlines with ASan.
+san="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized -Wno-stringop-overflow"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRALO_TESTS=ON -DPRALO_WERROR=ON \
   "-DCMAKE_C_FLAGS=$san" "-DCMAKE_CXX_FLAGS=$san" >/dev/null
-# The soak's ten minutes run once, in the plain build.
-targets=$(cmake --build build-asan --target help | sed -n 's/^\(test_[a-z]*\|[a-z_]*_fuzz_replay\): .*/\1/p' | grep -v test_soak)
+# Where outside bytes are parsed and played: the toolkit, media and controls
+# tests and every fuzz replay. The whole-game tests and the soak run once, in
+# the plain build, to keep the command within a quarter of an hour.
+targets=$(cmake --build build-asan --target help |
+  sed -n 's/^\(test_\(core\|media\|toolkit\|backends\|controls\)\|[a-z_]*_fuzz_replay\): .*/\1/p')
 # shellcheck disable=SC2086
 cmake --build build-asan --target $targets
 export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1
