@@ -11,9 +11,10 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALO_TEST
 cmake --build build-test
 (cd build-test && ctest --output-on-failure --timeout 600)
 
-# GCC 12 warns falsely (uninitialised variants, memset bounds) when it inlines with ASan.
-san="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized -Wno-stringop-overflow"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRALO_TESTS=ON -DPRALO_WERROR=ON \
+# Warnings are errors in the plain build; here GCC 12 warns falsely when it
+# inlines with ASan (uninitialised variants, memset bounds), so they stay warnings.
+san="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRALO_TESTS=ON -DPRALO_WERROR=OFF \
   "-DCMAKE_C_FLAGS=$san" "-DCMAKE_CXX_FLAGS=$san" >/dev/null
 # Where outside bytes are parsed and played: the toolkit, media and controls
 # tests and every fuzz replay. The whole-game tests and the soak run once, in
