@@ -8,7 +8,7 @@ game=$(readlink -f "$1")
 for tool in Xvfb xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-. "$(dirname "$0")/common.sh"
+. "$(dirname "$0")/e2e_lib.sh"
 
 # Starts the game in a folder of its own (where a core would land) and waits
 # for the start room.
@@ -34,7 +34,7 @@ ended() {
   game_pid=
 }
 
-start_xvfb 230 300
+start_display 1024x768
 for sig in TERM INT HUP; do
   start_game
   kill -s "$sig" "$game_pid"
