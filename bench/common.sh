@@ -1,11 +1,22 @@
 # Sourced by the benchmark scripts: a private Xvfb, silent audio, a scratch
 # folder, helpers. The caller sets build (the build folder).
-for n in $(seq 150 199); do [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# Other developers start displays too: a number is ours once our Xvfb answers on it.
+disp= xvfb=
+for n in $(seq 150 230); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    kill -0 $xvfb 2>/dev/null || break
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
+    sleep 0.1
+  done
+  [ -n "$disp" ] && kill -0 $xvfb 2>/dev/null && break
+  kill $xvfb 2>/dev/null; disp=
+done
+[ -n "$disp" ] || { echo "no free display" >&2; exit 1; }
 tmp=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-sleep 1
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 results=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/results
 mkdir -p "$results"

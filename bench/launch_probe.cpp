@@ -4,6 +4,7 @@
 // Prints: map_ms=<ms> map_cpu_ms=<its CPU until then> cpu_percent=<% of a core>
 // peak_rss_mb=<MB> smaller_windows=<windows mapped before it, such as a splash>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    // What the program prints is not the probe's to report.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
     execvp(argv[5], argv + 5);
     _exit(127);
   }
