@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
   int min_width = std::atoi(argv[3]);
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 2;
+  // A window may be gone before its size is asked (the splash's film window):
+  // that is no reason to stop.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   XSync(d, False);
   auto t0 = std::chrono::steady_clock::now();
