@@ -24,7 +24,8 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # "min / median / max" of the numbers on stdin.
 spread() { sort -n | awk '{a[NR]=$1} END {printf "%s / %s / %s", a[1], a[int((NR+1)/2)], a[NR]}'; }
 field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
-ratio() { awk "BEGIN{b=$2; if (b<=0) b=0.001; printf \"%.2f\", $1/b}"; }
+# No ratio to a floor of zero or less (a difference lost in the noise).
+ratio() { awk "BEGIN{b=$2; if (b<=0) print \"-\"; else printf \"%.2f\", $1/b}"; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 load0=$(load)
 # Whether $1 <= $2.
