@@ -24,11 +24,13 @@ cmake --build build-test
 # end-to-end test takes two slots (its X server picks a free display).
 (cd build-test && ctest --output-on-failure --timeout 600 -j4)
 
-# Warnings are errors in the plain build; here GCC 12 warns falsely when it
-# inlines with ASan (uninitialised variants, memset bounds), so they stay warnings.
-san="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRALO_TESTS=ON -DPRALO_GAME_TESTS=OFF -DPRALO_WERROR=OFF \
-  "-DCMAKE_C_FLAGS=$san" "-DCMAKE_CXX_FLAGS=$san" "${launcher[@]}" >/dev/null
+# Unoptimised with line tables only: half the compile time of -O1 -g, and
+# every report still names its file and line. Warnings are errors in the plain
+# build; here GCC 12 warns falsely when it inlines with ASan, so they stay warnings.
+san="-O0 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DPRALO_TESTS=ON -DPRALO_GAME_TESTS=OFF -DPRALO_WERROR=OFF "-DCMAKE_C_FLAGS=$san" "-DCMAKE_CXX_FLAGS=$san" \
+  "${launcher[@]}" >/dev/null
 cmake --build build-asan --target unit_tests
 export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1
 (cd build-asan && ctest --output-on-failure --timeout 900 -j2)
