@@ -134,10 +134,10 @@ expect_notes() {
 piece1_alone() {
   [ "$(off_background "$nx" "$ny" 64 100)" -gt 500 ] && [ "$(off_background $((nx + 79)) "$ny" 239 100)" -eq 0 ]
 }
-# The whole note: drawn over 8-307, and nothing in columns 0-7 and 308-317,
-# which the pieces cover.
+# The whole note: opaque over 8-307, where the pieces' keyed white would show
+# the background, and nothing in columns 0-7 and 308-317, which the pieces cover.
 whole_note() {
-  [ "$(off_background $((nx + 8)) "$ny" 300 100)" -gt 5000 ] &&
+  [ "$(off_background $((nx + 8)) "$ny" 300 100)" -ge 29700 ] &&
     [ "$(off_background "$nx" "$ny" 8 100)" -eq 0 ] && [ "$(off_background $((nx + 308)) "$ny" 10 100)" -eq 0 ]
 }
 
