@@ -82,7 +82,13 @@ AVCodecContext* open_decoder(const AVStream* st) {
 }  // namespace
 
 struct Film::Core {
+  // Video packets in the file's order, which is the decoder's; sound packets
+  // by time.
   std::vector<Packet> video, sound;
+  // When each picture is due, in showing order. With B-frames the decoder
+  // gives its pictures in this order, not in the packets' order, so the n-th
+  // picture out of the decoder is the n-th here.
+  std::vector<Millis> times;
   AVCodecContext* vdec = nullptr;
   AVCodecContext* adec = nullptr;
   AVFrame* frame = nullptr;
@@ -90,7 +96,16 @@ struct Film::Core {
   int width = 0, height = 0;
   Millis length = 0;
   Pixmap picture;
-  int decoded = -1;  // the last video packet sent to the decoder
+  std::vector<uint8_t> scratch;
+  int shown = -1;  // the picture in `picture`
+  // Each video packet's place in showing order, once its picture came out
+  // of a decode from the first packet; -1 before. Packets carry their index
+  // as their time, so a picture out of the decoder names its packet.
+  std::vector<int> place;
+  size_t sent = 0;      // video packets given to the decoder since the last start
+  int last = -1;        // the place of the last picture out of the decoder
+  bool counted = true;  // decoding ran from the first packet, so places are counted
+  bool drained = false;
   bool have_picture = false;
 
   ~Core() {
@@ -107,32 +122,70 @@ struct Film::Core {
     sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
                                AV_PIX_FMT_0RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return;
-    if (picture.width != width || picture.height != height) picture = Pixmap(width, height);
-    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(picture.pixels.data()), nullptr, nullptr, nullptr};
-    int stride[4] = {width * 4, 0, 0, 0};
+    // swscale writes whole SIMD blocks, past the end of a row whose width is
+    // no multiple of them: it writes into aligned rows of its own, with room.
+    const size_t row = (size_t(width) * 4 + 63) & ~size_t(63);
+    scratch.resize(row * size_t(height) + 128);
+    uint8_t* rows = scratch.data() + (64 - reinterpret_cast<uintptr_t>(scratch.data()) % 64) % 64;
+    uint8_t* dst[4] = {rows, nullptr, nullptr, nullptr};
+    int stride[4] = {int(row), 0, 0, 0};
     if (sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride) <= 0) return;
-    for (Pixel& p : picture.pixels) p &= 0xFFFFFF;
+    if (picture.width != width || picture.height != height) picture = Pixmap(width, height);
+    for (int y = 0; y < height; ++y) {
+      Pixel* out = picture.pixels.data() + size_t(y) * size_t(width);
+      std::memcpy(out, rows + size_t(y) * row, size_t(width) * 4);
+      for (int x = 0; x < width; ++x) out[x] &= 0xFFFFFF;
+    }
     have_picture = true;
   }
 
-  // Decodes packets up to index i, starting over from a key frame when the
-  // way there is backwards or long.
+  int place_of(size_t k) const { return place[k] >= 0 ? place[k] : int(k); }
+
+  // Starts decoding afresh at the key frame k. Where its place was never
+  // seen, the film is taken to show its pictures in the file's order.
+  void start_at(size_t k) {
+    avcodec_flush_buffers(vdec);
+    sent = k;
+    last = place_of(k) - 1;
+    counted = k == 0;
+    drained = false;
+  }
+
+  // Decodes until picture i has come out, starting over from a key frame
+  // when the way there is backwards or long. A picture the decoder drops
+  // leaves the one before it standing.
   void decode_to(int i) {
-    if (i == decoded) return;
-    int k = i;
-    while (k > 0 && !video[size_t(k)].key) --k;
-    if (i < decoded || k > decoded) {
-      avcodec_flush_buffers(vdec);
-      decoded = k - 1;
-    }
-    while (decoded < i) {
-      ++decoded;
-      if (avcodec_send_packet(vdec, video[size_t(decoded)].pkt) < 0) continue;
+    if (i == shown) return;
+    // A key frame comes out no earlier than its place in the file, so the
+    // one for picture i lies at or before index i.
+    size_t k = std::min(size_t(i), video.size() - 1);
+    while (k > 0 && !(video[k].key && place_of(k) <= i)) --k;
+    if (i <= last || k > sent) start_at(k);
+    while (last < i) {
+      if (sent < video.size()) {
+        if (avcodec_send_packet(vdec, video[sent++].pkt) < 0) continue;
+      } else if (!drained) {
+        drained = true;
+        avcodec_send_packet(vdec, nullptr);
+      } else {
+        break;
+      }
       while (avcodec_receive_frame(vdec, frame) == 0) {
-        if (decoded == i) take_picture();
+        int at = last + 1;
+        const int64_t tag = frame->pts;
+        if (tag >= 0 && tag < int64_t(video.size())) {
+          if (counted) place[size_t(tag)] = at;
+          else if (place[size_t(tag)] >= 0) at = place[size_t(tag)];
+        }
+        if (at == i) {
+          take_picture();
+          shown = i;
+        }
+        last = std::max(last, at);
         av_frame_unref(frame);
       }
     }
+    if (last >= i) shown = i;
   }
 };
 
@@ -318,7 +371,12 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
   cleanup();
 
   c.frame = av_frame_alloc();
-  std::stable_sort(c.video.begin(), c.video.end(), [](const Packet& x, const Packet& y) { return x.t < y.t; });
+  for (size_t i = 0; i < c.video.size(); ++i) {
+    c.times.push_back(c.video[i].t);
+    c.video[i].pkt->pts = int64_t(i);
+  }
+  c.place.assign(c.video.size(), -1);
+  std::sort(c.times.begin(), c.times.end());
   for (const Packet& p : c.video) c.length = std::max(c.length, p.end);
   for (const Packet& p : c.sound) c.length = std::max(c.length, p.end);
   if (claimed > 0) c.length = std::min(c.length, claimed);
@@ -338,9 +396,8 @@ int Film::height() const { return core_->height; }
 bool Film::has_sound() const { return core_->adec && !core_->sound.empty(); }
 
 int Film::picture_index(Millis pos) const {
-  const auto& v = core_->video;
-  auto it = std::upper_bound(v.begin(), v.end(), pos, [](Millis t, const Packet& p) { return t < p.t; });
-  return std::max(0, int(it - v.begin()) - 1);
+  const auto& v = core_->times;
+  return std::max(0, int(std::upper_bound(v.begin(), v.end(), pos) - v.begin()) - 1);
 }
 
 const Pixmap* Film::picture_at(Millis pos) {
@@ -351,7 +408,7 @@ const Pixmap* Film::picture_at(Millis pos) {
 
 Millis Film::next_picture_time(Millis pos) const {
   const size_t next = size_t(picture_index(pos)) + 1;
-  return next < core_->video.size() ? core_->video[next].t : -1;
+  return next < core_->times.size() ? core_->times[next] : -1;
 }
 
 std::shared_ptr<Voice> Film::sound_from(Millis pos) {

@@ -134,26 +134,47 @@ void write_packets(AVCodecContext* enc, AVFrame* frame, AVFormatContext* fmt, AV
   av_packet_free(&pkt);
 }
 
+// A file of our own for FFmpeg's muxers to write, and what they wrote.
+std::string scratch_path(const char* ext) {
+  return (std::filesystem::temp_directory_path() / ("pralo_" + std::to_string(::getpid()) + "." + ext)).string();
+}
+Bytes take_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Bytes out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::filesystem::remove(path);
+  return out;
+}
+
 }  // namespace
 
 Bytes avi(const FilmRecipe& setup) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("pralo_avi_" + std::to_string(::getpid()) + ".avi"))
-                               .string();
+  const std::string path = scratch_path("avi");
   av_log_set_level(AV_LOG_QUIET);
   AVFormatContext* fmt = nullptr;
   check(avformat_alloc_output_context2(&fmt, nullptr, "avi", path.c_str()), "context");
 
-  const AVCodec* vcodec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+  const AVCodec* vcodec = avcodec_find_encoder_by_name(setup.codec.c_str());
+  if (!vcodec) throw std::runtime_error("avi fixture: no encoder " + setup.codec);
   AVStream* vs = avformat_new_stream(fmt, nullptr);
   AVCodecContext* venc = avcodec_alloc_context3(vcodec);
   venc->width = setup.width;
   venc->height = setup.height;
-  venc->pix_fmt = AV_PIX_FMT_YUVJ420P;
+  venc->pix_fmt = vcodec->id == AV_CODEC_ID_MJPEG ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
   venc->time_base = AVRational{1, setup.fps};
   venc->flags |= AV_CODEC_FLAG_QSCALE;
   venc->global_quality = FF_QP2LAMBDA * 2;
-  check(avcodec_open2(venc, vcodec, nullptr), "open mjpeg");
+  venc->max_b_frames = setup.b_frames;
+  venc->gop_size = setup.gop;
+  venc->thread_count = 1;
+  // Every change of colour is a change of scene; without this the encoders
+  // would make each picture a key frame and leave out the B-frames.
+  AVDictionary* opts = nullptr;
+  if (vcodec->id == AV_CODEC_ID_H264) av_dict_set(&opts, "x264-params", "scenecut=0:b-adapt=0", 0);
+  else av_dict_set(&opts, "sc_threshold", "1000000000", 0);
+  const int opened = avcodec_open2(venc, vcodec, &opts);
+  av_dict_free(&opts);
+  check(opened, "open video encoder");
   avcodec_parameters_from_context(vs->codecpar, venc);
   vs->time_base = venc->time_base;
 
@@ -180,13 +201,14 @@ Bytes avi(const FilmRecipe& setup) {
   pic->height = setup.height;
   check(av_frame_get_buffer(pic, 0), "picture");
   SwsContext* sws = sws_getContext(setup.width, setup.height, AV_PIX_FMT_RGB24, setup.width, setup.height,
-                                   AV_PIX_FMT_YUVJ420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  std::vector<uint8_t> rgb(size_t(setup.width * setup.height * 3));
+                                   venc->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  // swscale reads whole SIMD blocks, past the end of the last row.
+  std::vector<uint8_t> rgb(size_t(setup.width * setup.height * 3) + 64);
   const int per_frame = setup.audio_rate / setup.fps;
   const std::vector<float> sound =
       tone(setup.tone_hz, 0.5, setup.audio_rate, int(setup.colours.size()) * 1000 / setup.fps);
   for (size_t i = 0; i < setup.colours.size(); ++i) {
-    for (size_t p = 0; p < rgb.size(); p += 3) {
+    for (size_t p = 0; p + 3 <= size_t(setup.width * setup.height * 3); p += 3) {
       rgb[p] = uint8_t(plat::red(setup.colours[i]));
       rgb[p + 1] = uint8_t(plat::green(setup.colours[i]));
       rgb[p + 2] = uint8_t(plat::blue(setup.colours[i]));
@@ -221,11 +243,65 @@ Bytes avi(const FilmRecipe& setup) {
   avcodec_free_context(&aenc);
   avformat_free_context(fmt);
 
-  std::ifstream in(path, std::ios::binary);
-  Bytes out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove(path);
-  return out;
+  return take_file(path);
 }
+
+Bytes encoded_wav(const std::vector<float>& mono, int channels, int rate, const std::string& codec) {
+  const std::string path = scratch_path("wav");
+  av_log_set_level(AV_LOG_QUIET);
+  const AVCodec* c = avcodec_find_encoder_by_name(codec.c_str());
+  if (!c || !c->sample_fmts) throw std::runtime_error("wav fixture: no encoder " + codec);
+  AVFormatContext* fmt = nullptr;
+  check(avformat_alloc_output_context2(&fmt, nullptr, "wav", path.c_str()), "context");
+  AVStream* st = avformat_new_stream(fmt, nullptr);
+  AVCodecContext* enc = avcodec_alloc_context3(c);
+  enc->sample_fmt = c->sample_fmts[0];
+  enc->sample_rate = rate;
+  av_channel_layout_default(&enc->ch_layout, channels);
+  enc->time_base = AVRational{1, rate};
+  check(avcodec_open2(enc, c, nullptr), "open sound encoder");
+  check(avcodec_parameters_from_context(st->codecpar, enc), "parameters");
+  st->time_base = enc->time_base;
+  check(avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE), "avio");
+  check(avformat_write_header(fmt, nullptr), "header");
+  // Samples written by hand in the encoder's own layout.
+  const int per = enc->frame_size > 0 ? enc->frame_size : 1024;
+  for (size_t at = 0; at < mono.size(); at += size_t(per)) {
+    AVFrame* f = av_frame_alloc();
+    f->format = enc->sample_fmt;
+    f->sample_rate = rate;
+    check(av_channel_layout_copy(&f->ch_layout, &enc->ch_layout), "layout");
+    f->nb_samples = per;
+    check(av_frame_get_buffer(f, 0), "sound");
+    const bool planar = av_sample_fmt_is_planar(enc->sample_fmt);
+    for (int i = 0; i < per; ++i) {
+      const float v = at + size_t(i) < mono.size() ? mono[at + size_t(i)] : 0.0f;
+      for (int ch = 0; ch < channels; ++ch) {
+        uint8_t* base = f->data[planar ? ch : 0];
+        const int k = planar ? i : i * channels + ch;
+        switch (enc->sample_fmt) {
+          case AV_SAMPLE_FMT_U8: base[k] = uint8_t(std::lrint(v * 127) + 128); break;
+          case AV_SAMPLE_FMT_S16:
+          case AV_SAMPLE_FMT_S16P: reinterpret_cast<int16_t*>(base)[k] = int16_t(std::lrint(v * 32767)); break;
+          case AV_SAMPLE_FMT_S32: reinterpret_cast<int32_t*>(base)[k] = int32_t(std::lrint(double(v) * 2147483647.0)); break;
+          case AV_SAMPLE_FMT_FLT: reinterpret_cast<float*>(base)[k] = v; break;
+          default: throw std::runtime_error("wav fixture: sample format of " + codec);
+        }
+      }
+    }
+    f->pts = int64_t(at);
+    write_packets(enc, f, fmt, st);
+    av_frame_free(&f);
+  }
+  write_packets(enc, nullptr, fmt, st);
+  check(av_write_trailer(fmt), "trailer");
+  avio_closep(&fmt->pb);
+  avcodec_free_context(&enc);
+  avformat_free_context(fmt);
+  return take_file(path);
+}
+
+bool have_encoder(const std::string& codec) { return avcodec_find_encoder_by_name(codec.c_str()) != nullptr; }
 
 double level_at(const std::vector<float>& x, double freq, int rate) {
   if (x.empty()) return 0;

@@ -25,6 +25,9 @@ std::vector<float> tone(double freq, double amp, int rate, int ms);
 // PCM WAV from float samples (interleaved when channels == 2), 8 or 16 bit.
 Bytes wav(const std::vector<float>& samples, int channels, int rate, int bits = 16);
 Bytes tone_wav(double freq, int ms, double amp = 0.5, int rate = 44100);
+// A WAV in any encoding FFmpeg writes ("pcm_s24le", "pcm_f32le",
+// "adpcm_ima_wav", "adpcm_ms", ...): `mono` on each of `channels`.
+Bytes encoded_wav(const std::vector<float>& mono, int channels, int rate, const std::string& codec);
 
 // Standard MIDI Files, one event at a time.
 class MidiTrack {
@@ -39,15 +42,23 @@ class MidiTrack {
 Bytes smf(int format, uint16_t division, const std::vector<MidiTrack>& tracks);
 void put_vlq(Bytes& b, uint32_t v);
 
-// An MJPEG + PCM AVI: one solid-coloured picture per entry of `colours`,
-// `fps` a second, and (when tone_hz > 0) a mono sine under it all.
+// An AVI with PCM sound: one solid-coloured picture per entry of `colours`,
+// `fps` a second, and (when tone_hz > 0) a mono sine under it all. The
+// pictures are MJPEG unless `codec` names another of FFmpeg's encoders
+// ("mpeg4", "libx264"), with up to `b_frames` B-frames between key frames
+// `gop` pictures apart.
 struct FilmRecipe {
   int width = 64, height = 48, fps = 10;
   std::vector<plat::Pixel> colours;
   double tone_hz = 0;
   int audio_rate = 22050;
+  std::string codec = "mjpeg";
+  int b_frames = 0;
+  int gop = 12;
 };
 Bytes avi(const FilmRecipe& setup);
+// Whether this FFmpeg has the encoder `codec` (libx264 is optional).
+bool have_encoder(const std::string& codec);
 
 // The power of `freq` in the samples (Goertzel), normalised to amplitude:
 // a sine of amplitude a gives about a.

@@ -70,9 +70,12 @@ start_game() {
   (cd "$dir" && exec "$game" "$@") >"$work/out.txt" 2>&1 &
   game_pid=$!
 }
+# How long the waits below poll, in seconds; a loaded machine needs more.
+window_wait=${window_wait:-15}
+room_wait=${room_wait:-3}
 await_window() {
   local name="$1"
-  for _ in $(seq 150); do
+  for _ in $(seq $((window_wait * 10))); do
     xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 && return 0
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for \"$name\""
     sleep 0.1
@@ -96,10 +99,10 @@ shows() {
   ae=${ae%% *}
   [ "${ae%.*}" -le 20 ] 2>/dev/null
 }
-# Waits up to 3 s for the screen to show a room.
+# Waits up to room_wait seconds for the screen to show a room.
 expect_room() {
   local name="$1" x="$2" y="$3" w="$4" h="$5" px="$6" py="$7"
-  for _ in $(seq 30); do
+  for _ in $(seq $((room_wait * 10))); do
     shows "$pics/ROOM_$name.bmp" "$x" "$y" "$w" "$h" "$px" "$py" && return 0
     sleep 0.1
   done

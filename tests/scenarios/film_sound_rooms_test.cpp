@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/media/audio_log.h"
 #include "puzzles/Game1u3.h"
@@ -144,6 +145,65 @@ TEST_F(FilmSoundRoomsTest, TheSphereClickedAgainAfterHidingThePanelStartsTheFilm
   const plat::Millis took = UntilPanelCloses(5000);
   EXPECT_GE(took + 500, kFilmMs);
   EXPECT_LE(took + 500, kFilmMs + 1000);
+}
+
+// Films made elsewhere under "Video.avi": B-frames, which the decoder gives
+// in another order than the file holds them, other frame sizes, no sound.
+// Each plays stretched over the panel, picture by picture in its order, draws
+// nothing in any other window, and the panel closes after it.
+TEST_F(FilmSoundRoomsTest, FilmsMadeElsewherePlayInThePanelAndNowhereElse) {
+  const std::vector<plat::Pixel> cycle = {plat::rgb(230, 40, 40), plat::rgb(40, 200, 40), plat::rgb(40, 40, 230)};
+  std::vector<plat::Pixel> colours;
+  for (int i = 0; i < 15; ++i) colours.push_back(cycle[size_t(i) % cycle.size()]);
+  struct Row {
+    const char* what;
+    media_test::FilmRecipe recipe;
+  };
+  const Row rows[] = {
+      {"MPEG-4 with B-frames", {160, 120, 10, colours, 440, 22050, "mpeg4", 2, 6}},
+      {"H.264 with B-frames, wide", {200, 60, 10, colours, 440, 48000, "libx264", 3, 8}},
+      {"larger than the panel, no sound", {800, 600, 10, colours, 0, 22050, "mjpeg", 0, 12}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (!media_test::have_encoder(row.recipe.codec)) {
+      std::cout << "left out, FFmpeg has no " << row.recipe.codec << " encoder: " << row.what << "\n";
+      continue;
+    }
+    WriteFile("Video.avi", media_test::avi(row.recipe));
+    Start();
+    GoThrough(kToFlieger);
+    const std::vector<std::string> stack = Stack();
+    std::vector<std::pair<TForm*, plat::Pixmap>> others;
+    for (TForm* f : driver.stack())
+      if (f != Flieger) others.emplace_back(f, driver.image(f));
+    const auto capture = media_test::fresh_sound();
+    const plat::Millis t0 = driver.now();
+    Click(kSphere);
+    ASSERT_TRUE(Application->Reports.empty()) << Application->Reports[0].text;
+    ASSERT_TRUE(Flieger->screan->Visible());
+    EXPECT_EQ(Flieger->vplayer->TrackLength(1), 1500);
+    driver.advance(50);
+    for (size_t i = 0; i < colours.size(); ++i, driver.advance(100)) {
+      SCOPED_TRACE(i);
+      const plat::Pixmap& img = driver.image(Flieger);
+      for (auto [x, y] : {std::pair{320, 240}, {2, 2}, {637, 477}})
+        EXPECT_TRUE(Near(img.at(x, y), colours[i])) << std::hex << img.at(x, y) << " at " << std::dec << x << "," << y;
+    }
+    EXPECT_EQ(Stack(), stack) << "no window of its own";
+    for (const auto& [f, before] : others) EXPECT_TRUE(driver.image(f).pixels == before.pixels) << f->Name;
+    const std::vector<float> sound = capture->channel(0, t0 + 100, t0 + 1400);
+    if (row.recipe.tone_hz > 0) {
+      EXPECT_NEAR(media_test::level_at(sound, row.recipe.tone_hz), 0.5, 0.05);
+    } else {
+      EXPECT_LT(media_test::peak(sound), 1e-6);
+    }
+    media_test::end_sound();
+    EXPECT_LT(UntilPanelCloses(3000), 3000);
+    EXPECT_EQ(Flieger->vplayer->Position(), 0);
+    EXPECT_TRUE(Application->Reports.empty());
+    EndGame();
+  }
 }
 
 struct BadFile {
@@ -290,6 +350,53 @@ TEST_F(FilmSoundRoomsTest, TheTowerTopStaysQuietThroughAllItsCloseViews) {
   Click({"Turm_oben", 436, 460});
   EXPECT_EQ(driver.active(), Window("Turm2"));
   EXPECT_EQ(Sounds("vogel.wav").back(), std::to_string(driver.now()) + " sound-start");
+}
+
+// "hut.wav" and "kugel.wav" as a player may put them there, in the
+// encodings WAVs come in: each plays in its room at its own level.
+TEST_F(FilmSoundRoomsTest, RoomSoundsInOtherWaveEncodingsPlay) {
+  struct Row {
+    const char* codec;
+    int channels, rate;
+  };
+  const Row rows[] = {{"pcm_u8", 1, 22050},        {"pcm_s16le", 1, 11025}, {"pcm_s24le", 2, 44100},
+                      {"pcm_s32le", 1, 32000},     {"pcm_f32le", 2, 48000}, {"adpcm_ima_wav", 1, 22050},
+                      {"adpcm_ms", 2, 22050},      {"pcm_alaw", 1, 8000},   {"pcm_mulaw", 2, 8000}};
+  constexpr double kHz = 700;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.codec) + " " + std::to_string(row.channels) + " " + std::to_string(row.rate));
+    const std::vector<uint8_t> sound =
+        media_test::encoded_wav(media_test::tone(kHz, 0.5, row.rate, 500), row.channels, row.rate, row.codec);
+    WriteFile("hut.wav", sound);
+    WriteFile("kugel.wav", sound);
+    Start();
+    ASSERT_TRUE(Application->Reports.empty()) << Application->Reports[0].text;
+    // The hut's loop.
+    GoThrough(kToHutU);
+    auto capture = media_test::fresh_sound();
+    plat::media::clear_audio_log();
+    plat::Millis t = driver.now();
+    Click({"hut_u", 356, 24});
+    driver.advance(1200);
+    EXPECT_EQ(Sounds("hut.wav"), Events{std::to_string(t) + " sound-start"});
+    EXPECT_NEAR(media_test::level_at(capture->channel(0, t + 20, t + 480), kHz), 0.5, 0.08);
+    EXPECT_NEAR(media_test::level_at(capture->channel(1, t + 520, t + 980), kHz), 0.5, 0.08) << "looped";
+    media_test::end_sound();
+    while (driver.stack().size() > 1) driver.stack().front()->Close();
+    // The sphere's first tick.
+    GoToTheSphere();
+    capture = media_test::fresh_sound();
+    plat::media::clear_audio_log();
+    t = driver.now();
+    Click(kKugel);
+    driver.advance(2500);
+    ASSERT_FALSE(Sounds("kugel.wav").empty());
+    EXPECT_EQ(Sounds("kugel.wav")[0], std::to_string(t + 1930) + " sound-start");
+    EXPECT_NEAR(media_test::level_at(capture->channel(0, t + 1950, t + 2400), kHz), 0.5, 0.08);
+    media_test::end_sound();
+    EXPECT_TRUE(Application->Reports.empty());
+    EndGame();
+  }
 }
 
 TEST_F(FilmSoundRoomsTest, BrokenRoomSoundsAreReportedOnlyWhenMissingAndNeverStopTheRooms) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <random>
 
 #include "platform/core/errors.h"
@@ -106,6 +107,74 @@ TEST_F(FilmTest, ATruncatedFilmEndsWhereItsDataEnds) {
     EXPECT_FALSE(dev.playing());
   }
   EXPECT_TRUE(opened_short);
+}
+
+// Films made elsewhere: other codecs, B-frames (whose pictures the decoder
+// gives in another order than the file holds them), other frame sizes, no
+// sound. Each picture comes at its time, seeks either way land on the right
+// one, and the sound is there exactly when the film has one.
+TEST_F(FilmTest, FilmsOfOtherCodecsAndSizesShowEachPictureAtItsTime) {
+  const std::vector<Pixel> cycle = {rgb(220, 30, 30), rgb(30, 200, 30), rgb(30, 30, 220), rgb(230, 230, 40)};
+  std::vector<Pixel> colours;
+  for (int i = 0; i < 26; ++i) colours.push_back(cycle[size_t(i) % cycle.size()]);
+  struct Row {
+    const char* what;
+    FilmRecipe recipe;
+  };
+  const Row rows[] = {
+      {"MPEG-4 with B-frames", {64, 48, 10, colours, 1000, 22050, "mpeg4", 2, 6}},
+      {"H.264 with B-frames", {64, 48, 10, colours, 1000, 44100, "libx264", 3, 8}},
+      {"MPEG-4 without B-frames, 25 a second", {64, 48, 25, colours, 1000, 22050, "mpeg4", 0, 10}},
+      {"MJPEG of another size", {90, 34, 10, colours, 1000, 11025, "mjpeg", 0, 12}},
+      {"H.264 without sound", {48, 64, 10, colours, 0, 22050, "libx264", 2, 5}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const FilmRecipe& r = row.recipe;
+    if (!have_encoder(r.codec)) {
+      std::cout << "left out, FFmpeg has no " << r.codec << " encoder: " << row.what << "\n";
+      continue;
+    }
+    TearDown();
+    SetUp();
+    shown_.clear();
+    write_file("Video.avi", avi(r));
+    MediaDevice dev;
+    dev.set_frame_sink(recorder());
+    ASSERT_EQ(device_error([&] { dev.open("Video.avi"); }), "(kein Fehler)");
+    const Millis frame_ms = 1000 / r.fps, length = Millis(colours.size()) * frame_ms;
+    EXPECT_EQ(dev.length(), length);
+    EXPECT_EQ(dev.video_width(), r.width);
+    EXPECT_EQ(dev.video_height(), r.height);
+    const auto expected = [&](Millis pos) { return colours[size_t(std::min(pos / frame_ms, Millis(colours.size()) - 1))]; };
+
+    dev.play();
+    advance_to(length + 200, 5);
+    EXPECT_EQ(dev.position(), length);
+    ASSERT_EQ(shown_.size(), colours.size());
+    for (size_t i = 0; i < shown_.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown_[i].t, Millis(i) * frame_ms);
+      EXPECT_TRUE(near_colour(shown_[i].centre, colours[i])) << std::hex << shown_[i].centre;
+      EXPECT_EQ(shown_[i].w, r.width);
+      EXPECT_EQ(shown_[i].h, r.height);
+    }
+    // Back and forth across key frames, onto and between them.
+    for (Millis pos : {length * 2 / 3, frame_ms / 2, length - 1, length / 2 + frame_ms, 3 * frame_ms, Millis{0}}) {
+      SCOPED_TRACE(pos);
+      dev.seek(pos);
+      EXPECT_TRUE(near_colour(shown_.back().centre, expected(pos))) << std::hex << shown_.back().centre;
+    }
+    const Millis start = clock_.now();
+    dev.play();
+    advance_to(start + length / 2, 5);
+    EXPECT_TRUE(near_colour(shown_.back().centre, expected(length / 2)));
+    if (r.tone_hz > 0) {
+      EXPECT_NEAR(level_at(left(start + 50, start + length / 2), r.tone_hz), 0.5, 0.05);
+    } else {
+      EXPECT_LT(peak(left(0, start + length / 2)), 1e-6);
+    }
+  }
 }
 
 TEST_F(FilmTest, GarbageNeverCrashes) {
