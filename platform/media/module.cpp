@@ -37,6 +37,8 @@ const Module& load(const char* file, const char* factory, const char* purpose) {
   static std::map<fs::path, const void*> loaded;
   if (auto it = loaded.find(path); it != loaded.end()) return *static_cast<const Module*>(it->second);
 
+  // Every symbol bound now: a library of the wrong version is an error here,
+  // not a crash at some later call.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     tell(dlerror());

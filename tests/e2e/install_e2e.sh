@@ -2,9 +2,11 @@
 # Installing the game: `cmake --install` into a temporary prefix, the
 # launcher started from another working directory shows the start room and
 # answers --help and --version; without its data folder it says so and ends
-# with exit code 1. The validators pass, every icon has its size, and the
-# .deb built by CPack holds the program and its modules, the data, the menu entry, the
-# icons and the metadata, with its library dependencies filled in.
+# with exit code 1. The game loads its film module from beside the program,
+# the MIDI module not before a melody plays. The validators pass, every icon
+# has its size, and the .deb built by CPack holds the program and its modules,
+# the data, the menu entry, the icons and the metadata, with its library
+# dependencies filled in.
 # Usage: install_e2e.sh BUILD_DIR BUILTIN_PICTURE_DIR
 set -u
 build=$(readlink -f "$1")
