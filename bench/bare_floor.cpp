@@ -1,65 +1,53 @@
-// The floor of every launch and idle figure: a bare SDL window, the sound
-// card opened as the game opens it, and a loop that wakes for a 10 ms
-// deadline. Linked with SDL alone, so it loads what any SDL game must.
-// Prints: present_ms=<ms since PRALO_BENCH_T0> cpu_percent=<% of one core>.
-#include <SDL.h>
-#include <sys/resource.h>
-
-#include <chrono>
-#include <cstdio>
+// The floor of the launch, idle, timer and click figures: a bare SDL window,
+// the sound card opened as the game opens it, and a loop that wakes for a
+// 10 ms deadline. Linked with SDL alone, so it loads what any SDL game must.
+// Usage: bare_floor SECONDS [small] [sound=WAV]
+//   small      a splash-sized window is shown before the main one
+//   sound=WAV  each mouse click (at its release, as a control's click) plays WAV
+// Prints present_ms, cpu_percent and the lateness of the 10 ms ticks.
 #include <cstdlib>
-#include <ctime>
+#include <string>
+#include <vector>
 
-#include "bench/bench_time.h"
+#include "bench/floor.h"
 
 namespace {
 
-
-int Bare(double idle_s) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
-                                   SDL_WINDOW_BORDERLESS);
-  SDL_Surface* s = SDL_GetWindowSurface(w);
-  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 90, 40));
-  SDL_UpdateWindowSurface(w);
-  // The sound card opened the game's way, since its thread costs CPU too.
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
-  SDL_AudioSpec want{}, have{};
-  want.freq = 44100;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 512;
-  const SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (audio) SDL_PauseAudioDevice(audio, 0);
-  double present = LaunchMs();
-  double cpu0 = CpuSeconds();
-  auto start = std::chrono::steady_clock::now();
-  auto next = start + std::chrono::milliseconds(10);
-  long ticks = 0;
-  for (;;) {
-    auto now = std::chrono::steady_clock::now();
-    if (now - start > std::chrono::duration<double>(idle_s)) break;
-    // Rounded up, as the toolkit's loop does: truncating would skip the wait
-    // for the last millisecond of every period and spin there.
-    const auto left_us = std::chrono::duration_cast<std::chrono::microseconds>(next - now).count();
-    if (left_us > 0) SDL_WaitEventTimeout(nullptr, int((left_us + 999) / 1000));
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    if (std::chrono::steady_clock::now() >= next) {
-      ++ticks;
-      next += std::chrono::milliseconds(10);
-    }
-  }
-  double cpu = (CpuSeconds() - cpu0) / idle_s * 100.0;
-  std::printf("present_ms=%.2f cpu_percent=%.3f ticks=%ld\n", present, cpu, ticks);
-  if (audio) SDL_CloseAudioDevice(audio);
-  SDL_DestroyWindow(w);
-  SDL_Quit();
-  return 0;
+// The sound in the device's format, converted before any click.
+std::vector<Uint8> LoadSound(const std::string& path) {
+  SDL_AudioSpec spec;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return {};
+  SDL_AudioCVT cvt;
+  SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, floor_bench::kRate);
+  std::vector<Uint8> data(size_t(len) * size_t(cvt.len_mult));
+  std::copy(buf, buf + len, data.begin());
+  SDL_FreeWAV(buf);
+  cvt.buf = data.data();
+  cvt.len = int(len);
+  if (cvt.needed) SDL_ConvertAudio(&cvt);
+  data.resize(size_t(cvt.needed ? cvt.len_cvt : int(len)));
+  return data;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return Bare(argc > 1 ? std::atof(argv[1]) : 5.0); }
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+  bool small = false;
+  std::string sound;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "small") small = true;
+    if (a.rfind("sound=", 0) == 0) sound = a.substr(6);
+  }
+  floor_bench::Floor f = floor_bench::OpenFloor(640, 480, small);
+  const std::vector<Uint8> clip = sound.empty() ? std::vector<Uint8>{} : LoadSound(sound);
+  auto figures = floor_bench::RunLoop(seconds, 10, {}, [&](const SDL_Event& e) {
+    if (e.type == SDL_MOUSEBUTTONUP && !clip.empty() && f.audio) SDL_QueueAudio(f.audio, clip.data(), Uint32(clip.size()));
+  });
+  figures.Print(f.present_ms);
+  floor_bench::CloseFloor(f);
+  return 0;
+}

@@ -1,13 +1,51 @@
-# Sourced by the benchmark scripts: a private Xvfb, silent audio, helpers.
-for n in $(seq 150 199); do [ -e /tmp/.X$n-lock ] || { disp=":$n"; break; }; done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
+# Sourced by the benchmark scripts: a private Xvfb, silent audio, a scratch
+# folder, helpers. The caller sets build (the build folder).
+# Other developers start displays too: a number is ours once our Xvfb answers on it.
+disp= xvfb=
+for n in $(seq 150 230); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    kill -0 $xvfb 2>/dev/null || break
+    xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
+    sleep 0.1
+  done
+  [ -n "$disp" ] && kill -0 $xvfb 2>/dev/null && break
+  kill $xvfb 2>/dev/null; disp=
+done
+[ -n "$disp" ] || { echo "no free display" >&2; exit 1; }
+tmp=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+results=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/results
+mkdir -p "$results"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # "min / median / max" of the numbers on stdin.
 spread() { sort -n | awk '{a[NR]=$1} END {printf "%s / %s / %s", a[1], a[int((NR+1)/2)], a[NR]}'; }
 field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
-ratio() { awk "BEGIN{b=$2; if (b<=0) b=0.001; printf \"%.2f\", $1/b}"; }
+# No ratio to a floor of zero or less (a difference lost in the noise).
+ratio() { awk "BEGIN{b=$2; if (b<=0) print \"-\"; else printf \"%.2f\", $1/b}"; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+load0=$(load)
+# Whether $1 <= $2.
+within() { awk "BEGIN{exit !($1 <= $2)}" && echo met || echo "not met"; }
+# The heading of a results file: what, when, where, and the load before and now.
+heading() {
+  echo "# $1 ($(date -u '+%Y-%m-%d %H:%M UTC'), Xvfb, $(nproc) cores, $(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt") build, load $load0 -> $(load))"
+  echo
+  echo "Each cell is min / median / max over the rounds, floor and game run in turn (floor, game, floor, game ...); the ratio is of the medians."
+  echo
+  echo "| Figure | floor | game | ratio | target | |"
+  echo "|---|---|---|---|---|---|"
+}
+# A table row: name, floor's file and game's file in $tmp, target text, and
+# the largest ratio that meets it (empty: judged in the notes).
+row() {
+  local r
+  r=$(ratio "$(median <"$tmp/$3")" "$(median <"$tmp/$2")")
+  printf '| %s | %s | %s | %s | %s | %s |\n' "$1" "$(spread <"$tmp/$2")" "$(spread <"$tmp/$3")" "$r" "$4" \
+    "${5:+$(within "$r" "$5")}"
+}
+# Runs a program of the build in the game's data folder.
+in_data() { (cd "$build/game" && "$@"); }

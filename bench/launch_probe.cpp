@@ -2,8 +2,9 @@
 // large window mapped, its CPU use while idle afterwards, and its peak memory.
 // Usage: launch_probe SETTLE_S IDLE_S MIN_WIDTH -- program args...
 // Prints: map_ms=<ms> map_cpu_ms=<its CPU until then> cpu_percent=<% of a core>
-// peak_rss_mb=<MB>
+// peak_rss_mb=<MB> smaller_windows=<windows mapped before it, such as a splash>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,22 +62,32 @@ int main(int argc, char** argv) {
   int min_width = std::atoi(argv[3]);
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 2;
+  // A window may be gone before its size is asked (the splash's film window):
+  // that is no reason to stop.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   XSync(d, False);
   auto t0 = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    // What the program prints is not the probe's to report.
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
     execvp(argv[5], argv + 5);
     _exit(127);
   }
   double map_ms = -1;
+  int smaller = 0;
   while (map_ms < 0) {
     XEvent e;
     XNextEvent(d, &e);
     if (e.type != MapNotify) continue;
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, e.xmap.window, &a) && a.width >= min_width) {
+    if (!XGetWindowAttributes(d, e.xmap.window, &a)) continue;
+    if (a.width >= min_width) {
       map_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+      ++smaller;
     }
   }
   const double map_cpu_ms = CpuSecondsOf(pid) * 1000.0;
@@ -92,7 +103,8 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  std::printf("map_ms=%.1f map_cpu_ms=%.0f cpu_percent=%.3f peak_rss_mb=%.1f\n", map_ms, map_cpu_ms, cpu, rss);
+  std::printf("map_ms=%.1f map_cpu_ms=%.0f cpu_percent=%.3f peak_rss_mb=%.1f smaller_windows=%d\n", map_ms, map_cpu_ms,
+              cpu, rss, smaller);
   XCloseDisplay(d);
   return 0;
 }

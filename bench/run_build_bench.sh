@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Build costs in CPU seconds (user + sys of every compiler and tool), each on
-# a clean clone configured as the test command does, without ccache:
+# a clean clone configured as the test command's plain build, without ccache:
 # the game alone, everything, and incremental builds after touching one
 # room's source, a toolkit header the rooms include, and a media source.
 # Usage: bench/run_build_bench.sh [REPO] (writes bench/results/build.md)
@@ -21,7 +21,10 @@ cpu() {  # label, then the command; prints "label|cpu s|wall s"
 clone() {
   rm -rf "$tmp/src"
   git clone -q "$repo" "$tmp/src"
-  cmake -S "$tmp/src" -B "$tmp/src/b" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALO_TESTS=ON -DPRALO_WERROR=ON >/dev/null
+  # The test command's plain build (optimised, no debug information), with
+  # every test program in it.
+  cmake -S "$tmp/src" -B "$tmp/src/b" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DPRALO_TESTS=ON -DPRALO_WERROR=ON >/dev/null
 }
 rows=()
 clone; rows+=("$(cpu "clean build of the game (pralo)" nice ninja -C "$tmp/src/b" -j2 pralo)")
@@ -34,7 +37,7 @@ touch "$tmp/src/platform/media/mixer.cpp"
 rows+=("$(cpu "after touching platform/media/mixer.cpp" nice ninja -C "$tmp/src/b" -j2)")
 mkdir -p "$here/results"
 {
-  echo "# Build benchmark ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, -j2, RelWithDebInfo with tests, no ccache, load $load0 -> $(cut -d' ' -f1-3 /proc/loadavg), commit $(git -C "$repo" rev-parse --short HEAD))"
+  echo "# Build benchmark ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, -j2, -O2 without debug information, all tests, no ccache, load $load0 -> $(cut -d' ' -f1-3 /proc/loadavg), commit $(git -C "$repo" rev-parse --short HEAD))"
   echo
   echo "CPU seconds are user + sys of the whole build; wall seconds depend on the load and are only context."
   echo

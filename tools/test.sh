@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# Build everything with warnings as errors and run every test; then build the
-# unit tests of the platform and the controls (with the fuzz corpus replays) a
-# second time under AddressSanitizer and UBSan and run them again.
+# Every test, each built and run once: the game-level, soak and end-to-end
+# tests in a plain optimised build with warnings as errors; the unit tests of
+# the platform and the controls and every fuzz replay under AddressSanitizer
+# and UBSan, where outside bytes are parsed and played.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
 pralo_install "${PRALO_PACKAGES[@]}" "${PRALO_TEST_PACKAGES[@]}"
 start=$SECONDS
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALO_TESTS=ON -DPRALO_WERROR=ON >/dev/null
+
+# Clones of the project share one compiler cache: a second run of this command
+# recompiles only what changed.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# No debug information: it doubles the link times and no test reads it.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DPRALO_TESTS=ON -DPRALO_UNIT_TESTS=OFF -DPRALO_WERROR=ON \
+  "${launcher[@]}" >/dev/null
 cmake --build build-test
-(cd build-test && ctest --output-on-failure --timeout 600)
+# Four slots on two cores: the headless tests run on a virtual clock, and an
+# end-to-end test takes two slots (its X server picks a free display).
+(cd build-test && ctest --output-on-failure --timeout 600 -j4)
 
 # Warnings are errors in the plain build; here GCC 12 warns falsely when it
 # inlines with ASan (uninitialised variants, memset bounds), so they stay warnings.
 san="-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRALO_TESTS=ON -DPRALO_WERROR=OFF \
-  "-DCMAKE_C_FLAGS=$san" "-DCMAKE_CXX_FLAGS=$san" >/dev/null
-# Where outside bytes are parsed and played: the toolkit, media and controls
-# tests and every fuzz replay. The whole-game tests and the soak run once, in
-# the plain build, to keep the command within a quarter of an hour.
-targets=$(cmake --build build-asan --target help |
-  sed -n 's/^\(test_\(core\|media\|toolkit\|backends\|controls\)\|[a-z_]*_fuzz_replay\): .*/\1/p')
-# shellcheck disable=SC2086
-cmake --build build-asan --target $targets
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRALO_TESTS=ON -DPRALO_GAME_TESTS=OFF -DPRALO_WERROR=OFF \
+  "-DCMAKE_C_FLAGS=$san" "-DCMAKE_CXX_FLAGS=$san" "${launcher[@]}" >/dev/null
+cmake --build build-asan --target unit_tests
 export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_init_order=1 UBSAN_OPTIONS=print_stacktrace=1
-(cd build-asan && ctest --output-on-failure --timeout 900 -E 'EndToEnd|_NOT_BUILT')
-echo "All tests passed, with and without sanitizers, in $((SECONDS - start)) s."
+(cd build-asan && ctest --output-on-failure --timeout 900 -j2)
+echo "All tests passed in $((SECONDS - start)) s."

@@ -1,11 +1,13 @@
 #include "platform/toolkit/MPlayer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/media/media_errors.h"
 #include "platform/toolkit/forms.h"
 #include "platform/toolkit/streaming.h"
 
+using plat::Pixel;
 using plat::Pixmap;
 using plat::Rect;
 using plat::media::MediaKind;
@@ -16,9 +18,20 @@ namespace {
 void Stretch(const Pixmap& src, Pixmap& target, int ox, int oy, int w, int h, const Rect& clip) {
   if (src.empty() || w <= 0 || h <= 0) return;
   const Rect area = Rect{ox, oy, ox + w, oy + h}.intersect(clip).intersect(target.bounds());
+  if (area.empty()) return;
+  // Every frame of a film passes here: the source column of each target
+  // column once, then rows by pointer, or copied whole at the film's own size.
+  std::vector<int> columns(size_t(area.width()));
+  for (int x = area.left; x < area.right; ++x) columns[size_t(x - area.left)] = int(int64_t(x - ox) * src.width / w);
+  const bool same_width = w == src.width;
   for (int y = area.top; y < area.bottom; ++y) {
-    const int sy = int(int64_t(y - oy) * src.height / h);
-    for (int x = area.left; x < area.right; ++x) target.at(x, y) = src.at(int(int64_t(x - ox) * src.width / w), sy);
+    const Pixel* from = &src.pixels[size_t(int64_t(y - oy) * src.height / h) * size_t(src.width)];
+    Pixel* to = &target.at(area.left, y);
+    if (same_width) {
+      std::copy_n(from + columns[0], area.width(), to);
+    } else {
+      for (int i = 0; i < area.width(); ++i) to[i] = from[columns[size_t(i)]];
+    }
   }
 }
 

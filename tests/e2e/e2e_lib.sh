@@ -28,26 +28,25 @@ need_rooms() {
 }
 
 # Xvfb at WxH on a free display number; sets disp, scr_w, scr_h and DISPLAY.
+# The server picks the number itself (-displayfd), so tests running side by
+# side never share one.
 start_display() {
-  local n
+  local n=
   scr_w=${1%x*}; scr_h=${1#*x}
   [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
-  disp=
-  for n in $(seq 150 230); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-    # -noreset: the desktop settings written between two runs stay.
-    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
-      sleep 0.1
-    done
-    [ -n "$disp" ] && kill -0 "$xvfb_pid" 2>/dev/null && break
-    disp=
-    kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
+  rm -f "$work/display"
+  # -noreset: the desktop settings written between two runs stay.
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 300); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    n=$(head -n 1 "$work/display" 2>/dev/null)
+    [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+    n=
+    sleep 0.1
   done
-  [ -n "$disp" ] || fail "no free display"
+  [ -n "$n" ] || fail "no display: $(tail -n 3 "$work/xvfb.log")"
+  disp=":$n"
   export DISPLAY=$disp SDL_AUDIODRIVER=dummy
   xdotool mousemove $((scr_w - 20)) $((scr_h - 20))
 }

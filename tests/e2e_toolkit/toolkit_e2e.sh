@@ -3,32 +3,10 @@
 # right control, the screenshot has the expected pixels, closing exits with 0.
 set -u
 demo="$1"
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; cleanup; exit 1; }
-cleanup() {
-  [ -n "${demo_pid:-}" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
-  [ -n "${keep:-}" ] || rm -rf "$work"
-}
-# A display of our own: a number whose server dies at once is taken.
-disp=
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
-    sleep 0.1
-  done
-  [ -n "$disp" ] && kill -0 "$xvfb_pid" 2>/dev/null && break
-  disp=
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=
-done
-[ -n "$disp" ] || fail "no display"
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/../e2e/e2e_lib.sh"
+start_display 1024x768
 ( "$demo" >"$work/out.txt" 2>&1; echo $? >"$work/rc" ) &
-demo_pid=$!
+game_pid=$!
 for _ in $(seq 100); do xdotool search --name '^Demo$' >/dev/null 2>&1 && break; sleep 0.1; done
 pixel() { convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:; }
 shot() { import -display "$disp" -window root "$work/shot.png" || fail "no screenshot"; }
@@ -51,12 +29,10 @@ await $((x0 + 5)) $((y0 + 5)) "srgb(0,255,0)" || fail "window not repainted gree
 grep -q "clicked green" "$work/out.txt" || fail "the click did not reach its control"
 [ "$(pixel $((x0 + 30)) $((y0 + 30)))" = "srgb(255,0,0)" ] || fail "panel lost"
 xdotool mousemove $((x0 + 200)) $((y0 + 150)) click 1
-for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$demo_pid" 2>/dev/null && fail "closing the window did not end the program"
-wait "$demo_pid"
-demo_pid=
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "closing the window did not end the program"
+wait "$game_pid"
+game_pid=
 rc=$(cat "$work/rc" 2>/dev/null || echo none)
 [ "$rc" = 0 ] || fail "exit code $rc: $(cat "$work/out.txt")"
 echo "toolkit end-to-end: ok"
-cleanup
-exit 0

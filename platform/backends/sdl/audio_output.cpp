@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/backends/sdl/audio_lead.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
 namespace plat::sdl {
@@ -14,13 +15,8 @@ using media::kRate;
 using media::kChannels;
 namespace {
 
-// One device buffer of lead in SDL's queue: a click is heard within about
-// two buffers (23 ms), and the mixer feeds the queue more often than it runs dry.
-constexpr int kDeviceFrames = 512;
+constexpr int kDeviceFrames = AudioLead::kDeviceFrames;
 static_assert(media::Mixer::kFeedInterval * kRate / 1000 < kDeviceFrames);
-// A machine too busy to keep that lead gets more, up to this, each time the
-// queue runs dry while it is being fed.
-constexpr int kMaxLeadFrames = 8 * kDeviceFrames;
 constexpr Millis kMaxQueued = 250;  // beyond this the device clock has drifted
 
 class SdlSink : public AudioSink {
@@ -32,26 +28,17 @@ class SdlSink : public AudioSink {
     constexpr Uint32 frame_bytes = kChannels * sizeof(float);
     const Uint32 bytes_per_ms = Uint32(kRate / 1000) * frame_bytes;
     if (SDL_GetQueuedAudioSize(dev_) > bytes_per_ms * kMaxQueued) SDL_ClearQueuedAudio(dev_);
-    const Uint64 t = SDL_GetTicks64();
-    if (SDL_GetQueuedAudioSize(dev_) == 0) {
-      // Dry soon after the last write: the loop came late, so keep more lead.
-      // Dry after a silence is only a sound starting.
-      if (fed_ && t - last_write_ < 4 * Uint64(media::Mixer::kFeedInterval))
-        lead_frames_ = std::min(2 * lead_frames_, kMaxLeadFrames);
-      silence_.assign(size_t(lead_frames_) * kChannels, 0.0f);
-      SDL_QueueAudio(dev_, silence_.data(), Uint32(lead_frames_) * frame_bytes);
+    if (int pad = lead_.on_write(SDL_GetTicks64(), SDL_GetQueuedAudioSize(dev_) == 0); pad > 0) {
+      silence_.assign(size_t(pad) * kChannels, 0.0f);
+      SDL_QueueAudio(dev_, silence_.data(), Uint32(pad) * frame_bytes);
     }
-    fed_ = true;
-    last_write_ = t;
     SDL_QueueAudio(dev_, data, Uint32(frames) * frame_bytes);
   }
 
  private:
   SDL_AudioDeviceID dev_;
   std::vector<float> silence_;
-  int lead_frames_ = kDeviceFrames;
-  bool fed_ = false;
-  Uint64 last_write_ = 0;
+  AudioLead lead_;
 };
 
 }  // namespace
