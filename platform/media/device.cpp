@@ -165,18 +165,20 @@ void MediaDevice::play() {
   settle(now);
   if (playing_) {
     pos_ = position();
+    playing_ = false;
     medium_->halt();
   }
-  log_audio(now, "play", file_);
   if (pos_ >= medium_->length()) {
-    playing_ = false;
+    log_audio(now, "play", file_);
     log_audio(now, "end", file_);
     return;
   }
+  // A melody whose module will not load throws here: the device stays stopped.
+  medium_->start(pos_);
+  log_audio(now, "play", file_);
   playing_ = true;
   since_clock_ = now;
   since_pos_ = pos_;
-  medium_->start(pos_);
   show_picture(pos_, true);
 }
 

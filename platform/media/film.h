@@ -1,6 +1,7 @@
 #pragma once
 // AVI films through FFmpeg: pictures decoded on demand at a position, the
 // sound as a mixer voice. Everything runs on the user-interface thread.
+// FFmpeg lives in the film module, loaded when the first film opens (module.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,13 +10,15 @@
 #include "platform/core/clock.h"
 #include "platform/media/audio.h"
 #include "platform/core/pixmap.h"
+#include "platform/media/module_side.h"
 
 namespace plat::media {
+inline namespace PRALO_MEDIA_SIDE {
 
 class Film {
  public:
   // Reads the whole film's packet index. Throws EMCIDeviceError: no AVI,
-  // or nothing decodable in it.
+  // nothing decodable in it, or (EMCIModuleError) no film module.
   Film(std::vector<uint8_t> bytes, const std::string& name);
   ~Film();
 
@@ -40,4 +43,5 @@ class Film {
   std::shared_ptr<Core> core_;
 };
 
+}  // namespace PRALO_MEDIA_SIDE
 }  // namespace plat::media

@@ -8,6 +8,7 @@
 #include "platform/media/media_errors.h"
 
 namespace plat::media {
+inline namespace PRALO_MEDIA_SIDE {
 namespace {
 
 void quiet(int, const char*, void*) {}
@@ -26,9 +27,7 @@ constexpr int64_t kTailFrames = kRate / 2;
 }  // namespace
 
 std::vector<std::filesystem::path>& sound_font_candidates() {
-  static std::vector<std::filesystem::path> v = {
-      "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-      "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2"};
+  static std::vector<std::filesystem::path> v = default_sound_fonts();
   return v;
 }
 
@@ -71,13 +70,7 @@ MidiVoice::MidiVoice(std::shared_ptr<const MidiFile> file) : d_(std::make_unique
     d_->at.push_back(std::llround(d_->file->tick_to_us(e.tick) * kRate / 1e6));
   d_->end_frame = frame_at(d_->file->length_ms());
 
-  for (const auto& path : sound_font_candidates()) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) {
-      d_->font = path;
-      break;
-    }
-  }
+  d_->font = first_sound_font(sound_font_candidates());
   if (d_->font.empty()) throw no_sound_font();
 }
 
@@ -170,4 +163,5 @@ bool MidiVoice::render(float* out, int frames) {
   return true;
 }
 
+}  // namespace PRALO_MEDIA_SIDE
 }  // namespace plat::media

@@ -1,14 +1,33 @@
 #pragma once
 // A FluidSynth synthesiser per MIDI device, sequenced by us and rendered into
-// the mixer (FluidSynth gets no audio driver of its own).
+// the mixer (FluidSynth gets no audio driver of its own). FluidSynth lives in
+// the MIDI module, loaded at the first play (module.h).
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/media/audio.h"
+#include "platform/media/module_side.h"
 #include "platform/media/smf.h"
 
 namespace plat::media {
+
+// Where the common distributions put a General MIDI sound font.
+inline std::vector<std::filesystem::path> default_sound_fonts() {
+  return {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+          "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2"};
+}
+
+// The first of `candidates` that is a file; empty when none is.
+inline std::filesystem::path first_sound_font(const std::vector<std::filesystem::path>& candidates) {
+  for (const auto& path : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return {};
+}
+
+inline namespace PRALO_MEDIA_SIDE {
 
 // Where the General MIDI sound font is looked for, first hit wins. Tests
 // change the list to see the error when there is none.
@@ -21,7 +40,8 @@ class MidiVoice : public Voice {
   ~MidiVoice() override;
 
   // Plays from `from_ms` of the melody on; the controllers and programs of
-  // everything before it are set as the melody left them.
+  // everything before it are set as the melody left them. In the program,
+  // throws EMCIModuleError when the MIDI module cannot be loaded.
   void start(Millis from_ms);
   // Releases the notes; the voice renders on until their sound has died.
   void halt();
@@ -34,4 +54,5 @@ class MidiVoice : public Voice {
   std::unique_ptr<Impl> d_;
 };
 
+}  // namespace PRALO_MEDIA_SIDE
 }  // namespace plat::media

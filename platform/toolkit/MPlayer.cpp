@@ -123,6 +123,8 @@ void TMediaPlayer::Play() {
   }
   try {
     device_.play();
+  } catch (const plat::media::EMCIModuleError&) {
+    throw;  // no melody will ever sound: the player is told
   } catch (const EMCIDeviceError&) {
     // As the original: a failed play is not reported.
   }

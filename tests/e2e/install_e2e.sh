@@ -2,9 +2,11 @@
 # Installing the game: `cmake --install` into a temporary prefix, the
 # launcher started from another working directory shows the start room and
 # answers --help and --version; without its data folder it says so and ends
-# with exit code 1. The validators pass, every icon has its size, and the
-# .deb built by CPack holds the program, the data, the menu entry, the
-# icons and the metadata, with its library dependencies filled in.
+# with exit code 1. The game loads its film module from beside the program,
+# the MIDI module not before a melody plays. The validators pass, every icon
+# has its size, and the .deb built by CPack holds the program and its modules,
+# the data, the menu entry, the icons and the metadata, with its library
+# dependencies filled in.
 # Usage: install_e2e.sh BUILD_DIR BUILTIN_PICTURE_DIR
 set -u
 build=$(readlink -f "$1")
@@ -40,6 +42,12 @@ start_game /
 await_window PRALO
 room_places 1
 start_room
+# The splash's film brought the film module from beside the program; the
+# MIDI module waits for the first melody, and the program links neither library.
+maps=/proc/$game_pid/maps
+grep -q "/usr/libexec/pralo/pralo_film\.so\$" "$maps" || fail "the installed game did not load its film module"
+grep -q "pralo_midi\.so" "$maps" && fail "the MIDI module was loaded before any melody played"
+ldd "$root/usr/libexec/pralo/pralo" | grep -E "libav|libsw|fluidsynth" && fail "the program links FFmpeg or FluidSynth"
 click_at $((sx + 532)) $((sy + 332))
 expect_room Brunnen "$rx" "$ry" 640 480 0 0
 click_at $((rx + 320)) $((ry + 455))
@@ -59,7 +67,8 @@ mv "$root/usr/share/pralo.away" "$root/usr/share/pralo"
 deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "cpack made no .deb"
 dpkg-deb --contents "$deb" >"$work/contents"
-for f in usr/bin/pralo usr/libexec/pralo/pralo usr/share/pralo/vogel.wav usr/share/pralo/Ahgeez.mid \
+for f in usr/bin/pralo usr/libexec/pralo/pralo usr/libexec/pralo/pralo_film.so usr/libexec/pralo/pralo_midi.so \
+         usr/share/pralo/vogel.wav usr/share/pralo/Ahgeez.mid \
          usr/share/applications/de.pralo.Pralo.desktop usr/share/metainfo/de.pralo.Pralo.metainfo.xml \
          usr/share/icons/hicolor/16x16/apps/de.pralo.Pralo.png usr/share/icons/hicolor/256x256/apps/de.pralo.Pralo.png; do
   grep -q " \./$f\$" "$work/contents" || fail "the .deb lacks $f"

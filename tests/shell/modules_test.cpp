@@ -1,0 +1,87 @@
+// Start-up loads neither the film nor the MIDI module: each comes with the
+// first film or the first played melody. Every check runs in a process of its
+// own, since any earlier test may have loaded them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/toolkit/forms.h"
+#include "puzzles/Game1u3.h"
+#include "puzzles/Game1u4.h"
+#include "rooms/Fliegeru.h"
+#include "tests/common/game_fixture.h"
+#include "tests/common/modules.h"
+
+using namespace gametest;
+using testkit::ModuleLoaded;
+
+namespace {
+
+const char* const S = "Bei_Brunnen_und_Tor";
+// 64 characters or more: no splash, so no film during start-up.
+const std::string kNoSplash = "/usr/games/" + std::string(60, 'p') + "/pralo";
+
+// Ends the process: 0 when the modules loaded are exactly `film` and `midi`,
+// else a line on stderr saying which is wrong.
+[[noreturn]] void ExitLoaded(const char* when, bool film, bool midi) {
+  const bool f = ModuleLoaded(plat::media::kFilmModuleFile), m = ModuleLoaded(plat::media::kMidiModuleFile);
+  if (f != film || m != midi) std::fprintf(stderr, "%s: Filmmodul %d, MIDI-Modul %d\n", when, f, m);
+  std::_Exit(f == film && m == midi && Application->Reports.empty() ? 0 : 1);
+}
+
+class ModulesDeathTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameTest::SetUp();
+  }
+  void StartWithoutSplash() {
+    ASSERT_TRUE(StartGame(kNoSplash));
+    if (ModuleLoaded(plat::media::kFilmModuleFile) || ModuleLoaded(plat::media::kMidiModuleFile)) {
+      std::fprintf(stderr, "nach dem Start geladen\n");
+      std::_Exit(2);
+    }
+  }
+};
+
+TEST_F(ModulesDeathTest, TheMelodyBelowTheGateLoadsOnlyTheMidiModule) {
+  EXPECT_EXIT(
+      {
+        StartWithoutSplash();
+        driver.advance(1000);  // the start room goes on without either
+        Tor->down->Show();
+        GoThrough({{S, 312, 260}, {"Tor", 316, 200}});
+        if (driver.active() != down1 || down1->sound->Position() != 0) std::_Exit(3);
+        driver.advance(100);
+        if (down1->sound->Position() != 100) std::_Exit(4);
+        ExitLoaded("unter dem Tor", false, true);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ModulesDeathTest, TheFilmInTheFieldLoadsOnlyTheFilmModule) {
+  WriteFile("Video.avi", Film());
+  EXPECT_EXIT(
+      {
+        StartWithoutSplash();
+        GoThrough({{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 16, 350}});
+        driver.click(Flieger, 376, 330);
+        if (!Flieger->screan->Visible() || !Flieger->vplayer->Device().playing()) std::_Exit(3);
+        ExitLoaded("im Feld", true, false);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The splash plays its film while the windows are built: a normal start
+// loads the film module, never the MIDI one.
+TEST_F(ModulesDeathTest, TheSplashLoadsTheFilmModuleDuringStartUp) {
+  EXPECT_EXIT(
+      {
+        Start();
+        ExitLoaded("nach dem Start mit Splash", true, false);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
