@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/resources.h"
 #include "platform/toolkit/cursor_file.h"
@@ -149,8 +152,12 @@ bool TApplication::IdleWork(Millis now, Millis deadline) {
     case Prefetch::WhenIdle:
       break;
   }
-  // A step runs only where it ends before the next timer or pump is due.
-  if (deadline >= 0 && double(deadline - now) < prefetch_step_ms_) return false;
+  // A step runs only where it ends before the next timer or pump is due. The
+  // guess shrinks while no step fits, so one slow step cannot stop it for good.
+  if (deadline >= 0 && double(deadline - now) < prefetch_step_ms_) {
+    prefetch_step_ms_ = std::max(1.0, prefetch_step_ms_ * 0.9);
+    return false;
+  }
   return PrefetchStep();
 }
 
@@ -164,6 +171,14 @@ size_t ForgettablePictureBytes(TForm* f) {
 
 void ForgetPictures(TForm* f) {
   f->ForEachPicture([](TBitmap& b) { b.Forget(); });
+}
+
+// Freed pictures are reused by the allocator but stay with the process; the
+// memory bound means them given back to the system.
+void GiveBackMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -201,17 +216,20 @@ bool TApplication::PrefetchStep() {
         const auto t0 = std::chrono::steady_clock::now();
         f->Image();
         ForgetPictures(f);
-        prefetch_step_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        prefetch_step_ms_ = 0.7 * prefetch_step_ms_ + 0.3 * took;
         return true;
       }
       // A hidden window needs its painted image only: its decoded pictures go.
       if (ForgettablePictureBytes(f) > 0) {
         ForgetPictures(f);
+        GiveBackMemory();
         return true;
       }
     } else if (f->HasImage() || ForgettablePictureBytes(f) > 0) {
       f->ReleaseImage();
       ForgetPictures(f);
+      GiveBackMemory();
       return true;
     }
   }
