@@ -44,10 +44,9 @@ unsigned TWavePlayer::Flags() const {
 
 void TWavePlayer::Play() {
   if (sound_->Size() == 0) return;
-  // The channel plays its own copy: whatever happens to Sound meanwhile
-  // cannot reach the sound that plays.
-  auto image = std::make_shared<const std::vector<uint8_t>>(sound_->Bytes());
-  active_ = snd_play_sound(std::move(image), Flags(), file_name_) != 0;
+  // The channel keeps the bytes as they are now: a later change to Sound goes
+  // to a copy of the stream's own and cannot reach the sound that plays.
+  active_ = snd_play_sound(sound_->Share(), Flags(), file_name_) != 0;
 }
 
 void TWavePlayer::Stop() {

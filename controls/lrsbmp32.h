@@ -21,6 +21,7 @@ class TLrsBmp : public TGraphicControl {
   void SetTransparentColor(TColor c);
   bool Stretch() const { return stretch_; }
   void SetStretch(bool v);
+  void ForEachPicture(const std::function<void(TBitmap&)>& fn) override { fn(bitmap_); }
 
   Event<TDragDropSig> OnDragDrop;
   Event<TDragOverSig> OnDragOver;

@@ -1,6 +1,11 @@
 #include "platform/toolkit/forms.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/resources.h"
 #include "platform/toolkit/cursor_file.h"
@@ -51,10 +56,13 @@ void TApplication::Run() {
   while (!terminated_) HandleMessage();
 }
 
-bool TApplication::HandleOne() {
+void TApplication::PollInput() {
   std::vector<plat::InputEvent> evs;
   plat::backend().poll(evs);
   pending_input_.insert(pending_input_.end(), evs.begin(), evs.end());
+}
+
+bool TApplication::HandleQueued() {
   if (!posted_.empty()) {
     auto fn = std::move(posted_.front());
     posted_.pop_front();
@@ -70,17 +78,37 @@ bool TApplication::HandleOne() {
   return false;
 }
 
+bool TApplication::HandleOne() {
+  PollInput();
+  return HandleQueued();
+}
+
 void TApplication::HandleMessage() {
-  if (HandleOne()) return;
+  // The backend is asked once a wake: what came in since is seen by the wait.
+  if (!polled_since_wait_) {
+    PollInput();
+    polled_since_wait_ = true;
+  }
+  if (HandleQueued()) return;
   PaintDirty();
   Millis now = plat::clock().now();
   plat::run_pumps(now);
-  if (FireDueTimers(now)) return;
+  if (FireDueTimers(now)) {
+    // What the ticks changed is drawn in this same turn, so a tick costs one turn.
+    PaintDirty();
+    now = plat::clock().now();
+  }
   if (HasPendingMessages() || terminated_) return;
   Millis until = NextTimerDue();
   Millis pump = plat::next_pump_due(now);
   if (pump >= 0 && (until < 0 || pump < until)) until = pump;
+  if (IdleWork(now, until)) {
+    // Input that came meanwhile goes first; the next turn asks for it.
+    polled_since_wait_ = false;
+    return;
+  }
   plat::backend().wait(until);
+  polled_since_wait_ = false;
 }
 
 void TApplication::ProcessMessages() {
@@ -93,6 +121,7 @@ void TApplication::ProcessMessages() {
   while (HandleOne()) {
   }
   PaintDirty();
+  if (prefetch_ == Prefetch::EveryIdleTurn) IdleWork(now, -1);
 }
 
 void TApplication::AdvanceMedia() {
@@ -108,6 +137,103 @@ void TApplication::PaintDirty() {
   for (TForm* f : std::vector<TForm*>(floating_)) paint(f);
   for (TForm* f : std::vector<TForm*>(modal_)) paint(f);
   paint(menu_window_);
+}
+
+// ---- painting ahead while idle ------------------------------------------------------------
+
+bool TApplication::IdleWork(Millis now, Millis deadline) {
+  switch (prefetch_) {
+    case Prefetch::Off:
+      return false;
+    case Prefetch::EveryIdleTurn:
+      while (PrefetchStep()) {
+      }
+      return false;
+    case Prefetch::WhenIdle:
+      break;
+  }
+  // A step runs only where it ends before the next timer or pump is due. The
+  // guess shrinks while no step fits, so one slow step cannot stop it for good.
+  if (deadline >= 0 && double(deadline - now) < prefetch_step_ms_) {
+    prefetch_step_ms_ = std::max(1.0, prefetch_step_ms_ * 0.9);
+    return false;
+  }
+  return PrefetchStep();
+}
+
+namespace {
+
+size_t ForgettablePictureBytes(TForm* f) {
+  size_t bytes = 0;
+  f->ForEachPicture([&](TBitmap& b) { bytes += b.ForgettableBytes(); });
+  return bytes;
+}
+
+void ForgetPictures(TForm* f) {
+  f->ForEachPicture([](TBitmap& b) { b.Forget(); });
+}
+
+// Freed pictures are reused by the allocator but stay with the process; the
+// memory bound means them given back to the system.
+void GiveBackMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+bool TApplication::PrefetchStep() {
+  TForm* anchor = active_ ? active_ : MainForm;
+  if (!anchor || !anchor->Visible()) return false;
+  // A window is painted ahead once a visit: one that stays out of date after
+  // its paint is not tried again until the player moves on.
+  if (anchor != prefetch_anchor_) {
+    prefetch_anchor_ = anchor;
+    prefetch_tried_.clear();
+  }
+  std::vector<std::pair<int, TForm*>> hidden;  // creation-order distance to the anchor, window
+  int anchor_at = -1;
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (Components(i) == anchor) anchor_at = i;
+  }
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* f = dynamic_cast<TForm*>(Components(i));
+    if (!f || f->IsToolkitWindow || f->Visible() || (f->ComponentState & (csLoading | csDestroying)) ||
+        f->Width() <= 0 || f->Height() <= 0)
+      continue;
+    // Nearest first; of two as near, the one created after the anchor.
+    const int d = anchor_at < 0 ? i : 2 * std::abs(i - anchor_at) + (i < anchor_at ? 1 : 0);
+    hidden.emplace_back(d, f);
+  }
+  std::sort(hidden.begin(), hidden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t kept = 0;
+  for (const auto& [d, f] : hidden) {
+    const size_t bytes = size_t(f->Width()) * size_t(f->Height()) * sizeof(plat::Pixel);
+    if (kept + bytes <= prefetch_budget_) {
+      kept += bytes;
+      if (!f->Composed() && prefetch_tried_.insert(f).second) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f->Image();
+        ForgetPictures(f);
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        prefetch_step_ms_ = 0.7 * prefetch_step_ms_ + 0.3 * took;
+        return true;
+      }
+      // A hidden window needs its painted image only: its decoded pictures go.
+      if (ForgettablePictureBytes(f) > 0) {
+        ForgetPictures(f);
+        GiveBackMemory();
+        return true;
+      }
+    } else if (f->HasImage() || ForgettablePictureBytes(f) > 0) {
+      f->ReleaseImage();
+      ForgetPictures(f);
+      GiveBackMemory();
+      return true;
+    }
+  }
+  return false;
 }
 
 void TApplication::RegisterTimer(TTimer* t) { timers_.push_back(t); }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,21 @@ class TApplication : public TComponent {
   // Runs fn as a message after the current one.
   void PostMessage(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
+  // Work for the idle loop: the hidden windows nearest the active one (in
+  // creation order, which follows the map) are painted ahead of their
+  // showing, their decoded pictures freed again, and what is painted ahead is
+  // kept within the budget. Only pure painting moves: no handler runs.
+  enum class Prefetch {
+    Off,
+    WhenIdle,     // one window a turn while the loop has time before its next deadline
+    EveryIdleTurn  // tests: all of it, at every idle turn, also in ProcessMessages
+  };
+  void SetPrefetch(Prefetch mode) { prefetch_ = mode; }
+  void SetPrefetchBudget(size_t bytes) { prefetch_budget_ = bytes; }
+  static constexpr size_t kPrefetchBudget = size_t(8) * 640 * 480 * 4;
+  // One window's worth of that work; false when there is none left.
+  bool PrefetchStep();
+
   // The error report: a modal box with the application title, an error icon,
   // the message (with a full stop added) and OK.
   void ShowException(const std::exception& e);
@@ -126,6 +142,9 @@ class TApplication : public TComponent {
 
  private:
   bool HandleOne();
+  bool HandleQueued();
+  void PollInput();
+  bool IdleWork(plat::Millis now, plat::Millis deadline);
   void ApplyStack();
   void DispatchMouse(const plat::InputEvent& ev);
   TForm* FormAtScreen(int x, int y) const;
@@ -151,6 +170,12 @@ class TApplication : public TComponent {
   TForm* menu_window_ = nullptr;
   plat::Millis last_click_time_ = -1000;
   TControl* last_click_control_ = nullptr;
+  bool polled_since_wait_ = false;
+  Prefetch prefetch_ = Prefetch::WhenIdle;
+  size_t prefetch_budget_ = kPrefetchBudget;
+  double prefetch_step_ms_ = 2;  // what the last painting ahead took, for fitting the next one in
+  TForm* prefetch_anchor_ = nullptr;
+  std::set<TForm*> prefetch_tried_;
 };
 
 extern TApplication* Application;

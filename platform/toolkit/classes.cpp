@@ -144,15 +144,16 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
 int64_t TMemoryStream::Read(void* buf, int64_t count) {
   if (count <= 0 || pos_ >= Size()) return 0;
   int64_t n = std::min(count, Size() - pos_);
-  std::memcpy(buf, data_.data() + pos_, size_t(n));
+  std::memcpy(buf, data_->data() + pos_, size_t(n));
   pos_ += n;
   return n;
 }
 
 int64_t TMemoryStream::Write(const void* buf, int64_t count) {
   if (count <= 0) return 0;
-  if (pos_ + count > Size()) data_.resize(size_t(pos_ + count));
-  std::memcpy(data_.data() + pos_, buf, size_t(count));
+  std::vector<uint8_t>& data = Own();
+  if (pos_ + count > Size()) data.resize(size_t(pos_ + count));
+  std::memcpy(data.data() + pos_, buf, size_t(count));
   pos_ += count;
   return count;
 }

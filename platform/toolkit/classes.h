@@ -158,23 +158,47 @@ class TComponent : public TPersistent {
 class TMemoryStream : public TObject {
  public:
   const char* ClassName() const override { return "TMemoryStream"; }
-  int64_t Size() const { return int64_t(data_.size()); }
-  void SetSize(int64_t n) { data_.resize(size_t(n)); if (pos_ > n) pos_ = n; }
+  int64_t Size() const { return int64_t(data_->size()); }
+  void SetSize(int64_t n) { Own().resize(size_t(n)); if (pos_ > n) pos_ = n; }
   int64_t Position() const { return pos_; }
   void SetPosition(int64_t p) { pos_ = p < 0 ? 0 : p; }
-  const uint8_t* Memory() const { return data_.data(); }
-  uint8_t* Memory() { return data_.data(); }
-  const std::vector<uint8_t>& Bytes() const { return data_; }
-  void Clear() { data_.clear(); pos_ = 0; }
+  const uint8_t* Memory() const { return data_->data(); }
+  // Writable bytes; a stream that handed them out shares them no more.
+  uint8_t* Memory() {
+    exposed_ = true;
+    return Own().data();
+  }
+  const std::vector<uint8_t>& Bytes() const { return *data_; }
+  void Clear() {
+    if (data_.use_count() > 1) data_ = std::make_shared<std::vector<uint8_t>>();
+    data_->clear();
+    pos_ = 0;
+  }
   int64_t Read(void* buf, int64_t count);
   int64_t Write(const void* buf, int64_t count);
   // Raises EFOpenError with the name as given.
   void LoadFromFile(const std::string& name);
-  void Assign(std::vector<uint8_t> bytes) { data_ = std::move(bytes); pos_ = 0; }
+  void Assign(std::vector<uint8_t> bytes) {
+    data_ = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+    exposed_ = false;
+    pos_ = 0;
+  }
+  // The bytes as they are now, for a reader that may outlive them (a sound
+  // that plays on): no copy while the stream is not changed meanwhile; a
+  // change then goes to a copy of the stream's own.
+  std::shared_ptr<const std::vector<uint8_t>> Share() const {
+    if (exposed_) return std::make_shared<const std::vector<uint8_t>>(*data_);
+    return data_;
+  }
 
  private:
-  std::vector<uint8_t> data_;
+  std::vector<uint8_t>& Own() {
+    if (data_.use_count() > 1) data_ = std::make_shared<std::vector<uint8_t>>(*data_);
+    return *data_;
+  }
+  std::shared_ptr<std::vector<uint8_t>> data_ = std::make_shared<std::vector<uint8_t>>();
   int64_t pos_ = 0;
+  bool exposed_ = false;
 };
 
 // ---- defined properties -------------------------------------------------------

@@ -283,6 +283,10 @@ void TWinControl::PaintTo(Pixmap& target, int ox, int oy, const Rect& clip) {
   PaintChildren(target, ox, oy, c);
 }
 
+void TWinControl::ForEachPicture(const std::function<void(TBitmap&)>& fn) {
+  for (TControl* c : controls_) c->ForEachPicture(fn);
+}
+
 void TWinControl::AlignControls() {
   Rect r = ClientRect();
   for (TControl* c : controls_) {

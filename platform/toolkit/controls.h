@@ -108,6 +108,9 @@ class TControl : public TComponent {
   // Position of the control's top left in its window's client area.
   void WindowOrigin(int& x, int& y) const;
 
+  // Every picture the control (and what it holds) paints from.
+  virtual void ForEachPicture(const std::function<void(TBitmap&)>& fn) {}
+
  protected:
   virtual void ColorChanged();
   void RequestAlign();
@@ -158,6 +161,7 @@ class TWinControl : public TControl {
 
   void PaintTo(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip) override;
   void AlignControls();
+  void ForEachPicture(const std::function<void(TBitmap&)>& fn) override;
 
  protected:
   // Background and frame before the children.
@@ -178,6 +182,7 @@ class TImage : public TGraphicControl {
   bool AutoSize = false;
   bool Transparent = false;
   void PictureChanged();
+  void ForEachPicture(const std::function<void(TBitmap&)>& fn) override { fn(picture_.Bitmap); }
 
  protected:
   void Paint() override;
@@ -260,6 +265,10 @@ class TBitBtn : public TButton {
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
   TBitmap* Glyph() { return &glyph_; }
+  void ForEachPicture(const std::function<void(TBitmap&)>& fn) override {
+    TButton::ForEachPicture(fn);
+    fn(glyph_);
+  }
 
  protected:
   void PaintFace(TCanvas& c, const plat::Rect& face, bool down) override;

@@ -183,12 +183,24 @@ void TForm::Release() {
 
 const Pixmap& TForm::Image() {
   if (dirty_ || image_.width != width_ || image_.height != height_) {
-    image_ = Pixmap(width_, height_);
+    // One buffer for the window's life: a fresh one costs its page faults on every paint.
+    if (image_.width != width_ || image_.height != height_) {
+      image_ = Pixmap(width_, height_);
+    } else {
+      std::fill(image_.pixels.begin(), image_.pixels.end(), plat::Pixel(0));
+    }
     // Cleared first: a control that resizes itself while painting asks again.
     dirty_ = false;
     PaintTo(image_, 0, 0, image_.bounds());
   }
   return image_;
+}
+
+bool TForm::Composed() const { return !dirty_ && image_.width == width_ && image_.height == height_ && !image_.empty(); }
+
+void TForm::ReleaseImage() {
+  image_ = Pixmap();
+  dirty_ = true;
 }
 
 void TForm::PaintNow() {

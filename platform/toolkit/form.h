@@ -62,6 +62,11 @@ class TForm : public TWinControl {
   void InvalidateWindow() { dirty_ = true; }
   bool Dirty() const { return dirty_; }
   void PaintNow();
+  // The image is painted and up to date.
+  bool Composed() const;
+  bool HasImage() const { return !image_.empty(); }
+  // Frees the image of a hidden window; it is painted again when next wanted.
+  void ReleaseImage();
 
   // Reads the built-in definition of this class (named by class) and runs OnCreate.
   void CreateFromDefinition();

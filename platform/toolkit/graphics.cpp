@@ -301,8 +301,8 @@ Rect TCanvas::TextExtent(const std::string& text) const {
 
 TBitmap::TBitmap() = default;
 TBitmap::TBitmap(const TBitmap& o)
-    : TPersistent(), image_(o.image_), bpp_(o.bpp_), resource_(o.resource_), lazy_(o.lazy_), lazy_w_(o.lazy_w_),
-      lazy_h_(o.lazy_h_) {}
+    : TPersistent(), image_(o.image_), bpp_(o.bpp_), resource_(o.resource_), lazy_(o.lazy_), source_(o.source_),
+      lazy_w_(o.lazy_w_), lazy_h_(o.lazy_h_) {}
 TBitmap& TBitmap::operator=(const TBitmap& o) {
   if (this != &o) Assign(&o);
   return *this;
@@ -329,12 +329,23 @@ void TBitmap::Materialize() const {
   }
 }
 
+size_t TBitmap::ForgettableBytes() const {
+  return !source_.empty() && lazy_.empty() ? image_.pixels.size() * sizeof(Pixel) : 0;
+}
+
+void TBitmap::Forget() {
+  if (ForgettableBytes() == 0) return;
+  image_ = Pixmap();
+  lazy_ = source_;
+}
+
 void TBitmap::Rebind() {
   if (canvas_) canvas_->Bind(&image_, 0, 0, image_.bounds());
 }
 
 TCanvas& TBitmap::Canvas() {
   Materialize();
+  source_ = {};
   if (!canvas_) canvas_ = std::make_unique<TCanvas>();
   canvas_->Bind(&image_, 0, 0, image_.bounds());
   return *canvas_;
@@ -348,6 +359,7 @@ void TBitmap::SetWidth(int w) {
     for (int x = 0; x < std::min(w, image_.width); ++x) n.at(x, y) = image_.at(x, y);
   image_ = std::move(n);
   resource_.clear();
+  source_ = {};
   Rebind();
 }
 
@@ -359,6 +371,7 @@ void TBitmap::SetHeight(int h) {
     for (int x = 0; x < n.width; ++x) n.at(x, y) = image_.at(x, y);
   image_ = std::move(n);
   resource_.clear();
+  source_ = {};
   Rebind();
 }
 
@@ -372,6 +385,7 @@ void TBitmap::Assign(const TBitmap* other) {
   bpp_ = other->bpp_;
   resource_ = other->resource_;
   lazy_ = other->lazy_;
+  source_ = other->source_;
   lazy_w_ = other->lazy_w_;
   lazy_h_ = other->lazy_h_;
   Rebind();
@@ -380,6 +394,7 @@ void TBitmap::Assign(const TBitmap* other) {
 void TBitmap::Clear() {
   image_ = Pixmap();
   lazy_ = {};
+  source_ = {};
   resource_.clear();
   Rebind();
 }
@@ -389,6 +404,7 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
   image_ = std::move(d.image);
   bpp_ = d.bits_per_pixel;
   lazy_ = {};
+  source_ = {};
   resource_.clear();
   Rebind();
 }
@@ -431,6 +447,7 @@ bool TBitmap::LoadFromResourceName(const std::string& name) {
   }
   image_ = Pixmap();
   lazy_ = bytes;
+  source_ = bytes;
   lazy_w_ = w;
   lazy_h_ = h;
   bpp_ = bpp;

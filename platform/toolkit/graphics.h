@@ -139,10 +139,18 @@ class TBitmap : public TPersistent {
     Materialize();
     return image_;
   }
+  // Writable pixels: from now on they are this bitmap's own.
   plat::Pixmap& Image() {
     Materialize();
+    source_ = {};
     return image_;
   }
+  // Decodes a built-in picture now rather than at its first paint.
+  void Decode() const { Materialize(); }
+  // Bytes held by decoded pixels that could be decoded again from the
+  // built-in picture; Forget frees them until the next use.
+  size_t ForgettableBytes() const;
+  void Forget();
 
   void Assign(const TBitmap* other);
   void Clear();
@@ -166,6 +174,8 @@ class TBitmap : public TPersistent {
   std::string resource_;
   // Undecoded built-in bytes (they live as long as the program) and their size.
   mutable std::span<const uint8_t> lazy_;
+  // The built-in bytes the pixels are still a plain decoding of.
+  std::span<const uint8_t> source_;
   int lazy_w_ = 0, lazy_h_ = 0;
   std::unique_ptr<TCanvas> canvas_;
 };

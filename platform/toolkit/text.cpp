@@ -2,9 +2,12 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -43,7 +46,7 @@ struct Face {
   bool fake_italic = false;
 };
 
-Face match(const Font& font) {
+Face match_fontconfig(const Font& font) {
   Face face;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return face;
@@ -71,6 +74,77 @@ Face match(const Font& font) {
   }
   FcPatternDestroy(found);
   return face;
+}
+
+std::atomic<int> g_fontconfig_lookups{0};
+
+// The families the game's windows use, found by their file names in the usual
+// font folders: asking fontconfig costs its whole configuration and cache
+// (over 10 ms at launch). Other families, or a machine without these files,
+// go through fontconfig.
+struct KnownFamily {
+  const char* family;
+  const char* files[4];  // regular, bold, italic, bold italic
+};
+constexpr KnownFamily kKnown[] = {
+    {"Liberation Sans",
+     {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+      "LiberationSans-BoldItalic.ttf"}},
+    {"DejaVu Sans", {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+};
+constexpr const char* kFontFolders[] = {"truetype/liberation2", "truetype/liberation", "truetype/dejavu",
+                                        "liberation-sans",      "dejavu-sans-fonts",   "dejavu",
+                                        "TTF",                  "truetype"};
+
+std::vector<std::string> data_dirs() {
+  const char* env = std::getenv("XDG_DATA_DIRS");
+  std::string dirs = env && *env ? env : "/usr/local/share:/usr/share";
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (end > start) out.push_back(dirs.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string find_font_file(const char* name) {
+  for (const std::string& dir : data_dirs()) {
+    for (const char* folder : kFontFolders) {
+      std::string path = dir + "/fonts/" + folder + "/" + name;
+      if (access(path.c_str(), R_OK) == 0) return path;
+    }
+  }
+  return {};
+}
+
+// Only the first family of the list decides, so that fontconfig keeps its own fallbacks.
+bool match_known(const Font& font, Face& face) {
+  const std::string family = candidates(font.family).front();
+  for (const KnownFamily& k : kKnown) {
+    if (family != k.family) continue;
+    // The styled face, or else the regular one slanted or thickened, as fontconfig would.
+    const int wanted = (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
+    for (int style : {wanted, 0}) {
+      std::string file = find_font_file(k.files[style]);
+      if (file.empty()) continue;
+      face.file = std::move(file);
+      face.index = 0;
+      face.fake_bold = font.bold && !(style & 1);
+      face.fake_italic = font.italic && !(style & 2);
+      return true;
+    }
+  }
+  return false;
+}
+
+Face match(const Font& font) {
+  Face face;
+  if (match_known(font, face)) return face;
+  ++g_fontconfig_lookups;
+  return match_fontconfig(font);
 }
 
 constexpr int kMaxPixels = 4096;
@@ -205,7 +279,10 @@ void shutdown() {
   Cache& c = cache();
   std::lock_guard lock(c.mutex);
   c.close_all();
-  FcFini();  // fontconfig's configuration, read again when next needed
+  // fontconfig's configuration, read again when next needed; never started, nothing to release.
+  if (g_fontconfig_lookups > 0) FcFini();
 }
+
+int fontconfig_lookups() { return g_fontconfig_lookups; }
 
 }  // namespace plat::text

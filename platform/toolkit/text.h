@@ -1,6 +1,8 @@
 #pragma once
 // Text in the toolkit's fonts: family names of the classic desktop matched to
-// the fonts on this machine through fontconfig, drawn with SDL2_ttf.
+// the fonts on this machine (the game's own few by file name, others through
+// fontconfig), drawn with SDL2_ttf. Nothing is resolved before text is first
+// measured or drawn, and each family and style only once.
 #include <string>
 #include <string_view>
 
@@ -32,8 +34,11 @@ Extent measure(const Font& font, std::string_view utf8);
 // clipped to clip and to dst. Draws nothing when no font can be found.
 void draw(Pixmap& dst, int x, int y, const Font& font, std::string_view utf8, const Rect& clip);
 
-// The file fontconfig chose for a font (empty when none); for tests and logs.
+// The file chosen for a font (empty when none); for tests and logs.
 std::string font_file(const Font& font);
+
+// How often fontconfig was asked since the program started; for tests.
+int fontconfig_lookups();
 
 // Closes the cached fonts and releases fontconfig, for a clean exit; the
 // module opens them again when next used. Call it when no other code in the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/errors.h"
 #include "platform/media/audio_log.h"
@@ -160,6 +161,52 @@ TEST_F(WavePlayerTest, ChangingTheStreamWhileItPlaysIsSafe) {
   p.Sound()->SetSize(1 << 20);  // moves the memory
   driver.advance(1000);
   EXPECT_GT(level_at(left(500, 1000), 1000), 0.4);
+}
+
+// A Play shares the stream's bytes instead of copying them; every way of
+// changing the stream afterwards, even through a pointer taken before the
+// Play, leaves the sound that plays untouched.
+TEST_F(WavePlayerTest, APlaySharesTheBytesAndNoLaterChangeReachesTheSound) {
+  write_file("l.wav", tone_wav(1000, 400));
+  struct Change {
+    const char* what;
+    std::function<void(TMemoryStream&, uint8_t* taken_before)> change;
+  };
+  const Change changes[] = {
+      {"Write over the samples",
+       [](TMemoryStream& m, uint8_t*) {
+         const std::vector<uint8_t> zeros(size_t(m.Size()) - 44, 0);
+         m.SetPosition(44);
+         m.Write(zeros.data(), int64_t(zeros.size()));
+       }},
+      {"zeros through Memory()", [](TMemoryStream& m, uint8_t*) { std::fill_n(m.Memory() + 44, m.Size() - 44, 0); }},
+      {"zeros through a pointer taken before the Play",
+       [](TMemoryStream& m, uint8_t* before) { std::fill_n(before + 44, m.Size() - 44, 0); }},
+      {"SetSize", [](TMemoryStream& m, uint8_t*) { m.SetSize(10); }},
+      {"Clear", [](TMemoryStream& m, uint8_t*) { m.Clear(); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    TWavePlayer p(nullptr);
+    p.LoadFromFile("l.wav");
+    uint8_t* before = std::string(c.what).find("before") != std::string::npos ? p.Sound()->Memory() : nullptr;
+    const std::vector<uint8_t> file = p.Sound()->Bytes();
+    if (!before) {
+      // Nothing was handed out: the sound gets the stream's own bytes.
+      EXPECT_EQ(p.Sound()->Share().get(), &p.Sound()->Bytes());
+    }
+    p.Loop = true;
+    const Millis t0 = now();
+    p.Play();
+    c.change(*p.Sound(), before);
+    driver.advance(600);
+    EXPECT_GT(level_at(left(t0 + 100, t0 + 600), 1000), 0.4);
+    p.Stop();
+    // The next Play takes the stream as it is now.
+    if (p.Sound()->Size() == int64_t(file.size())) {
+      EXPECT_NE(p.Sound()->Bytes(), file);
+    }
+  }
 }
 
 TEST_F(WavePlayerTest, DataTravelsInTheDefinition) {

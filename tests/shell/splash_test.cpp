@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/media/audio_log.h"
+#include "platform/toolkit/text.h"
 #include "rooms/Game1u1.h"
 #include "shell/Splash.h"
 #include "tests/common/game_fixture.h"
@@ -128,6 +129,33 @@ TEST_F(SplashTest, TheSplashIsUpWithItsFilmWhileTheWindowsAreBuiltAndGoneWithThe
                                              "stop P.avi", "close P.avi"}));
   ExpectNothingOfTheSplashLeft(splash_id, film_id);
   EXPECT_TRUE(Application->Reports.empty());
+}
+
+// Building the windows asks fontconfig nothing, yet the splash's lines are drawn.
+TEST_F(SplashTest, TheWindowsAreBuiltWithoutFontconfigAndTheSplashTextStillDraws) {
+  plat::text::shutdown();
+  const int before = plat::text::fontconfig_lookups();
+  ASSERT_TRUE(BuildGame(kPath));
+  ASSERT_NE(SplashScreenForm, nullptr);
+  TSplashScreenForm* s = SplashScreenForm;
+  const plat::Pixmap with_text = driver.image(s);
+  // "32-Bit" lies past the panel's right edge; the other three lines show.
+  for (TLabel* l : {s->vers1, s->Label6, s->Label4}) {
+    SCOPED_TRACE(l->Name);
+    l->Hide();
+    const plat::Pixmap& without = driver.image(s);
+    l->Show();
+    int x0 = 0, y0 = 0;
+    l->WindowOrigin(x0, y0);
+    int inked = 0;
+    for (int y = y0; y < y0 + l->Height(); ++y)
+      for (int x = x0; x < x0 + l->Width(); ++x) inked += with_text.at(x, y) != without.at(x, y);
+    EXPECT_GT(inked, l->Width());
+  }
+  EXPECT_EQ(plat::text::fontconfig_lookups(), before);
+  // The film's log starts empty for the next test.
+  EndGame();
+  plat::media::clear_audio_log();
 }
 
 TEST_F(SplashTest, WithAnErrorReportOpenDuringStartUpTheFilmStartsOverWithinASecondOfItsEnd) {

@@ -18,6 +18,7 @@ class HeadlessBackend : public Backend {
     WindowSetup setup;
     bool visible = false;
     int presents = 0;
+    Pixmap presented;  // the last picture, while keep_presented is set
   };
 
   void screen_size(int& w, int& h) override {
@@ -32,7 +33,11 @@ class HeadlessBackend : public Backend {
     stack = top_first;
     focus = active;
   }
-  void present(WindowId id, const Pixmap&) override { ++windows[id].presents; }
+  void present(WindowId id, const Pixmap& image) override {
+    Window& w = windows[id];
+    ++w.presents;
+    if (keep_presented) w.presented = image;
+  }
   void set_cursor(const CursorShape& shape) override { cursor = shape; }
   void poll(std::vector<InputEvent>& out) override {
     out.insert(out.end(), queue.begin(), queue.end());
@@ -47,6 +52,8 @@ class HeadlessBackend : public Backend {
   WindowId focus = 0;
   CursorShape cursor;
   std::vector<InputEvent> queue;
+  // Keeps a copy of what each window last presented (tests that compare pictures).
+  bool keep_presented = false;
   // Called when the loop has nothing to do (for instance inside a modal box).
   std::function<void()> on_idle;
 };

@@ -105,6 +105,68 @@ TEST_F(PaintingTest, LabelsDrawTextOnlyWhenTransparentAndPanelsLieAboveThePictur
   EXPECT_EQ(img.at(160, 60), rgb(255, 0, 0));
 }
 
+// The idle loop paints the hidden rooms nearest the active one ahead, keeps
+// no more of them than its budget holds and no decoded pictures of hidden
+// rooms; a room changed after it was painted ahead shows the change.
+TEST_F(PaintingTest, PaintingAheadStaysWithinItsBudgetAndMissesNoChange) {
+  plat::override_resource("TEST_OTHER", plat::encode_bmp24(Pixmap(640, 480, rgb(7, 8, 9))));
+  std::vector<TTestForm*> rooms;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Room" + std::to_string(i);
+    rooms.push_back(MakeForm("T" + name, RoomDefinition(name, "T" + name, 640, 480,
+                                                         "  object Image1: TImage\n    Align = alClient\n"
+                                                         "    Picture = 'TEST_ROOM'\n  end\n")));
+  }
+  Application->ShowMainForm();
+  driver.process();
+  Application->SetPrefetchBudget(2 * 640 * 480 * 4);
+  auto settle = [] {
+    int steps = 0;
+    while (Application->PrefetchStep()) ASSERT_LT(++steps, 100);
+  };
+  auto picture_bytes = [](TForm* f) {
+    size_t bytes = 0;
+    f->ForEachPicture([&](TBitmap& b) { bytes += b.ForgettableBytes(); });
+    return bytes;
+  };
+  // Which rooms hold a painted image, and which decoded pictures.
+  auto holding = [&] {
+    std::string out;
+    for (TTestForm* r : rooms) out += r->HasImage() ? (picture_bytes(r) > 0 ? 'P' : 'i') : '-';
+    return out;
+  };
+  EXPECT_EQ(holding(), "P----");  // before any idle turn: the start room only
+  settle();
+  EXPECT_EQ(holding(), "Pii--");
+  EXPECT_TRUE(rooms[1]->Composed());
+  const int presents = driver.backend().windows.count(rooms[1]->WindowId())
+                           ? driver.backend().windows.at(rooms[1]->WindowId()).presents
+                           : 0;
+  EXPECT_EQ(presents, 0);  // painting ahead shows nothing
+
+  // Changed while hidden: the room comes up with its new picture.
+  rooms[1]->Get<TImage>("Image1")->Picture()->Bitmap.LoadFromResourceName("TEST_OTHER");
+  rooms[1]->Get<TImage>("Image1")->PictureChanged();
+  rooms[1]->Show();
+  driver.process();
+  EXPECT_EQ(driver.image(rooms[1]).at(100, 100), rgb(7, 8, 9));
+  rooms[1]->Hide();
+
+  // The player moves to the far end: what is now far is let go, what is near painted.
+  rooms[4]->Show();
+  driver.process();
+  settle();
+  EXPECT_EQ(holding(), "P-iiP");
+  // A room painted ahead and shown looks as one painted at its showing.
+  Application->SetPrefetch(TApplication::Prefetch::Off);
+  rooms[3]->Show();
+  driver.process();
+  const Pixmap ahead = driver.image(rooms[3]);
+  rooms[3]->InvalidateWindow();
+  EXPECT_EQ(driver.image(rooms[3]).pixels, ahead.pixels);
+  EXPECT_EQ(ahead.pixels, Coordinates(640, 480).pixels);
+}
+
 TEST(CanvasTest, CopyRectScalesAndBrushCopyReplacesTheKeyColour) {
   TBitmap src;
   src.SetWidth(2);

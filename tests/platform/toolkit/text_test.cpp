@@ -70,6 +70,48 @@ TEST(Text, FamiliesMapToTheirStandIns) {
   EXPECT_GT(text::measure(font("Gibt Es Nicht", -12), "Abc").width, 0);
 }
 
+// The game's own families are found by file name without fontconfig, and look
+// exactly as fontconfig's choice would; each family and style is resolved once.
+TEST(Text, TheGameFamiliesNeedNoFontconfigAndLookAsItsChoice) {
+  const std::string empty_dir = ::testing::TempDir() + "pralo_no_font_folders";
+  std::filesystem::create_directories(empty_dir);
+  const char* old = std::getenv("XDG_DATA_DIRS");
+  const std::string saved = old ? old : "";
+  struct Style {
+    bool bold, italic;
+  };
+  for (const char* family : {"Arial", "MS Sans Serif", "Small Fonts"}) {
+    for (Style st : {Style{false, false}, Style{true, false}, Style{false, true}, Style{true, true}}) {
+      SCOPED_TRACE(std::string(family) + (st.bold ? " bold" : "") + (st.italic ? " italic" : ""));
+      text::Font f = font(family, -13, st.bold);
+      f.italic = st.italic;
+      text::shutdown();
+      const int before = text::fontconfig_lookups();
+      const std::string direct_file = text::font_file(f);
+      const Pixmap direct = render(f, "Tor Ag");
+      render(f, "noch einmal");
+      EXPECT_EQ(text::fontconfig_lookups(), before);
+      EXPECT_TRUE(ink_of(direct).any());
+      // With no font folders where they are looked for, fontconfig answers, once.
+      setenv("XDG_DATA_DIRS", empty_dir.c_str(), 1);
+      text::shutdown();
+      const std::string asked_file = text::font_file(f);
+      const Pixmap asked = render(f, "Tor Ag");
+      render(f, "noch einmal");
+      EXPECT_EQ(text::fontconfig_lookups(), before + 1);
+      if (old) {
+        setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+      } else {
+        unsetenv("XDG_DATA_DIRS");
+      }
+      EXPECT_EQ(std::filesystem::path(direct_file).filename(), std::filesystem::path(asked_file).filename());
+      EXPECT_EQ(direct.width, asked.width);
+      EXPECT_EQ(direct.pixels, asked.pixels);
+    }
+  }
+  text::shutdown();
+}
+
 TEST(Text, MeasureGrowsWithTheText) {
   for (const char* family : {"Arial", "MS Sans Serif", "Small Fonts"}) {
     const text::Font f = font(family, -12);
@@ -209,6 +251,7 @@ TEST(TextDeathTest, NoFontsDrawsNothing) {
         std::ofstream(dir + "/fonts.conf")
             << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir << "</cachedir></fontconfig>";
         setenv("FONTCONFIG_FILE", (dir + "/fonts.conf").c_str(), 1);
+        setenv("XDG_DATA_DIRS", dir.c_str(), 1);
         const text::Extent e = text::measure(font("Arial", -12), "Tor");
         Pixmap p(40, 20, kWhite);
         text::draw(p, 0, 0, font("Arial", -12), "Tor", p.bounds());
