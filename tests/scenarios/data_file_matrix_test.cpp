@@ -339,7 +339,8 @@ class DataFileMatrixTest : public GateTest {
       case After::SelectorShowsBytes:
       case After::SelectorPictureKept:
         EXPECT_EQ(Note(0), note_) << "the note moved on all the same";
-        EXPECT_EQ(ShownNote(0), after == After::SelectorPictureKept ? note_ % 7 == 1 ? 7 : note_ - 1 : 0);
+        // The note before shows on, or whatever the bytes make, which is no note.
+        EXPECT_EQ(ShownNote(0), after == After::SelectorPictureKept ? (note_ + 5) % 7 + 1 : 0);
         break;
       case After::NoteRecorded:
       case After::NoteNotRecorded:
@@ -528,12 +529,15 @@ TEST_P(DataFileMatrix, EveryFileOfTheSceneDamagedEveryWay) {
   EXPECT_GE(rows, 5) << "every file of the scene in every way";
 }
 
-std::string SceneName(const ::testing::TestParamInfo<Scene>& i) {
+const char* Name(Scene s) {
   static const char* const kNames[] = {"StartRoom", "ReturnToStart", "NotePicture", "NoteSound",
                                        "ClickSound", "Opening",       "Closing",     "Melody",
                                        "Film",       "HutSound",      "SphereSound", "SplashFilm"};
-  return kNames[int(i.param)];
+  return kNames[int(s)];
 }
+std::string SceneName(const ::testing::TestParamInfo<Scene>& i) { return Name(i.param); }
+// For the test's listing.
+[[maybe_unused]] void PrintTo(Scene s, std::ostream* os) { *os << Name(s); }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DataFileMatrix,
                          ::testing::Values(Scene::StartRoom, Scene::ReturnToStart, Scene::NotePicture,
