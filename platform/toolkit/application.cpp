@@ -24,6 +24,8 @@ TScreen* Screen = nullptr;
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
 
 TApplication::~TApplication() {
+  // The popup menu has no owner: a quit while it is open would leave it behind.
+  ClosePopup();
   DestroyComponents();
 }
 

@@ -84,7 +84,13 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
       break;
     }
     case InputType::Quit:
-      if (MainForm) MainForm->Close();
+      // Asked before the main window exists (the splash film's report): the
+      // request must not be lost.
+      if (MainForm) {
+        MainForm->Close();
+      } else {
+        Terminate();
+      }
       break;
     case InputType::Activated:
       // A press on a window that the toolkit, too, sees under the pointer
