@@ -18,6 +18,8 @@ done
 tmp=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+# The bench programs live in bench/, the film and MIDI modules beside the game.
+export PRALO_MODULE_DIR=${PRALO_MODULE_DIR:-$build/game}
 results=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/results
 mkdir -p "$results"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
