@@ -234,6 +234,7 @@ void TReader::Parse(std::vector<Node>& out) {
       if (!lx.Accept(':')) Fail(line, ": nach dem Objektnamen erwartet");
       n.cls = lx.Word();
       if (n.name.empty() || n.cls.empty()) Fail(line, "Objektname und Klasse erwartet");
+      if (n.name.find('.') != std::string::npos) Fail(line, "Ungültiger Objektname " + n.name);
       std::vector<Node>& list = stack.empty() ? roots : stack.back()->children;
       list.push_back(std::move(n));
       stack.push_back(&list.back());
@@ -308,6 +309,12 @@ void TReader::Apply(const Node& node, TComponent* obj, TComponent* parent_obj) {
   if (parent_obj) obj->SetParentComponent(parent_obj);
   for (const auto& [prop, vl] : node.props) {
     const auto& [value, line] = vl;
+    // Its parts are found by the name they were read under: no renaming.
+    if (prop == "Name") {
+      const auto* s = std::get_if<std::string>(&value);
+      if (!s || *s != node.name) Fail(line, "Der Name " + (s ? *s : std::string("?")) + " passt nicht zum Objekt " + node.name);
+      continue;
+    }
     if (!obj->Class().FindProp(prop.substr(0, prop.find('.')))) {
       ReadFiler filer(prop, value);
       try {

@@ -165,6 +165,10 @@ TEST_F(DefinitionTest, ErrorsNameTheDefinitionTheLineAndTheCulprit) {
        "Zeile 3: Die Methode FormActivate passt nicht zum Ereignis OnMouseMove"},
       {"object Gate: TGate\n  object I: TImage\n  end\n  object I: TImage\n  end\nend\n", "Zeile 4: doppelter Name I"},
       {"object Gate: TGate\n  Data = {0A1}\nend\n", "Zeile 2: ungerade Zahl"},
+      // A part is found by the name it was read under.
+      {"object Gate: TGate\n  object I: TImage\n    Name = 'z '\n  end\nend\n",
+       "Zeile 3: Der Name z  passt nicht zum Objekt I"},
+      {"object Gate: TGate\n  object I.J: TImage\n  end\nend\n", "Zeile 2: Ungültiger Objektname I.J"},
   };
   for (const auto& c : cases) {
     try {
