@@ -188,12 +188,15 @@ void GiveBackMemory() {
 bool TApplication::PrefetchStep() {
   TForm* anchor = active_ ? active_ : MainForm;
   if (!anchor || !anchor->Visible()) return false;
-  // A window is painted ahead once a visit: one that stays out of date after
-  // its paint is not tried again until the player moves on.
+  // A window is painted ahead once a visit, and again when something changes
+  // it while hidden: one that stays out of date after its own paint is not
+  // tried again until the player moves on.
   if (anchor != prefetch_anchor_) {
     prefetch_anchor_ = anchor;
     prefetch_tried_.clear();
+    prefetch_settled_ = false;
   }
+  if (prefetch_settled_ && prefetch_settled_at_ == TForm::HiddenChanges()) return false;
   std::vector<std::pair<int, TForm*>> hidden;  // creation-order distance to the anchor, window
   int anchor_at = -1;
   for (int i = 0; i < ComponentCount(); ++i) {
@@ -214,7 +217,9 @@ bool TApplication::PrefetchStep() {
     const size_t bytes = size_t(f->Width()) * size_t(f->Height()) * sizeof(plat::Pixel);
     if (kept + bytes <= prefetch_budget_) {
       kept += bytes;
-      if (!f->Composed() && prefetch_tried_.insert(f).second) {
+      auto tried = prefetch_tried_.find(f);
+      if (!f->Composed() && (tried == prefetch_tried_.end() || tried->second != f->ChangesWhileHidden())) {
+        prefetch_tried_[f] = f->ChangesWhileHidden();
         const auto t0 = std::chrono::steady_clock::now();
         f->Image();
         ForgetPictures(f);
@@ -235,6 +240,8 @@ bool TApplication::PrefetchStep() {
       return true;
     }
   }
+  prefetch_settled_ = true;
+  prefetch_settled_at_ = TForm::HiddenChanges();
   return false;
 }
 

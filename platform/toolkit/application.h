@@ -175,7 +175,11 @@ class TApplication : public TComponent {
   size_t prefetch_budget_ = kPrefetchBudget;
   double prefetch_step_ms_ = 2;  // what the last painting ahead took, for fitting the next one in
   TForm* prefetch_anchor_ = nullptr;
-  std::set<TForm*> prefetch_tried_;
+  std::map<TForm*, unsigned long> prefetch_tried_;  // window, its changes while hidden when tried
+  // A pass that found nothing to do is not repeated until something changes:
+  // it runs on every idle turn, a hundred times a second while a timer ticks.
+  bool prefetch_settled_ = false;
+  unsigned long prefetch_settled_at_ = 0;
 };
 
 extern TApplication* Application;

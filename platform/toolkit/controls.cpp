@@ -266,21 +266,33 @@ void TWinControl::PaintSelf(Pixmap& target, int ox, int oy, const Rect& clip) {
   c.FillRect(ClientRect());
 }
 
-void TWinControl::PaintChildren(Pixmap& target, int ox, int oy, const Rect& clip) {
-  for (int pass = 0; pass < 2; ++pass) {
-    for (TControl* c : controls_) {
-      if (c->IsWindowed() != (pass == 1) || !c->Visible()) continue;
-      c->PaintTo(target, ox + c->Left(), oy + c->Top(), clip);
-    }
-  }
-}
-
 void TWinControl::PaintTo(Pixmap& target, int ox, int oy, const Rect& clip) {
   Rect own{ox, oy, ox + width_, oy + height_};
   Rect c = own.intersect(clip);
   if (c.empty()) return;
-  PaintSelf(target, ox, oy, c);
-  PaintChildren(target, ox, oy, c);
+  // Graphic controls first, then windowed ones, each kind in creation order.
+  std::vector<TControl*> order;
+  order.reserve(controls_.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    for (TControl* k : controls_) {
+      if (k->IsWindowed() == (pass == 1) && k->Visible()) order.push_back(k);
+    }
+  }
+  // Nothing beneath the topmost child that covers the clip opaquely is
+  // painted: a film over its room costs the film alone.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = order.size(); i-- > 0;) {
+    TControl* k = order[i];
+    const Rect r{ox + k->Left(), oy + k->Top(), ox + k->Left() + k->Width(), oy + k->Top() + k->Height()};
+    if (k->Opaque() && r.intersect(c) == c) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) PaintSelf(target, ox, oy, c);
+  for (size_t i = first; i < order.size(); ++i) order[i]->PaintTo(target, ox + order[i]->Left(), oy + order[i]->Top(), c);
 }
 
 void TWinControl::ForEachPicture(const std::function<void(TBitmap&)>& fn) {

@@ -104,6 +104,8 @@ class TControl : public TComponent {
   // Draws the control onto the window image; origin is the control's top left
   // in window pixels and clip what its parents leave visible.
   virtual void PaintTo(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip) {}
+  // Paints every pixel of its bounds, so nothing beneath it shows.
+  virtual bool Opaque() const { return false; }
 
   // Position of the control's top left in its window's client area.
   void WindowOrigin(int& x, int& y) const;
@@ -164,9 +166,8 @@ class TWinControl : public TControl {
   void ForEachPicture(const std::function<void(TBitmap&)>& fn) override;
 
  protected:
-  // Background and frame before the children.
+  // Background and frame before the children; it must fill the client area.
   virtual void PaintSelf(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip);
-  void PaintChildren(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip);
   std::vector<TControl*> controls_;
 };
 
@@ -218,6 +219,7 @@ class TPanel : public TWinControl {
   explicit TPanel(TComponent* owner);
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
+  bool Opaque() const override { return true; }
   std::string Caption;
   TFont Font;
   TBevelCut BevelInner = bvNone;

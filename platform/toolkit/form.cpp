@@ -84,6 +84,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
   width_ = 320;
   height_ = 240;
   id_ = Application ? Application->NewWindowId() : 0;
+  ++hidden_changes_;
 }
 
 TForm::~TForm() {
@@ -183,15 +184,20 @@ void TForm::Release() {
 
 const Pixmap& TForm::Image() {
   if (dirty_ || image_.width != width_ || image_.height != height_) {
-    // One buffer for the window's life: a fresh one costs its page faults on every paint.
-    if (image_.width != width_ || image_.height != height_) {
-      image_ = Pixmap(width_, height_);
-    } else {
-      std::fill(image_.pixels.begin(), image_.pixels.end(), plat::Pixel(0));
-    }
+    // One buffer for the window's life: a fresh one costs its page faults on
+    // every paint. It is not cleared: the window's background, or a control
+    // covering it, paints every pixel.
+    if (image_.width != width_ || image_.height != height_) image_ = Pixmap(width_, height_);
     // Cleared first: a control that resizes itself while painting asks again.
     dirty_ = false;
-    PaintTo(image_, 0, 0, image_.bounds());
+    painting_ = true;
+    try {
+      PaintTo(image_, 0, 0, image_.bounds());
+    } catch (...) {
+      painting_ = false;
+      throw;
+    }
+    painting_ = false;
   }
   return image_;
 }

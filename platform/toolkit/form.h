@@ -59,7 +59,17 @@ class TForm : public TWinControl {
 
   // Window pixels as last painted; paints first when out of date.
   const plat::Pixmap& Image();
-  void InvalidateWindow() { dirty_ = true; }
+  void InvalidateWindow() {
+    if (!dirty_ && !visible_ && !painting_) {
+      ++changes_;
+      ++hidden_changes_;
+    }
+    dirty_ = true;
+  }
+  // Count what can give painting ahead new work: windows made, hidden ones
+  // gone out of date (not by their own paint).
+  static unsigned long HiddenChanges() { return hidden_changes_; }
+  unsigned long ChangesWhileHidden() const { return changes_; }
   bool Dirty() const { return dirty_; }
   void PaintNow();
   // The image is painted and up to date.
@@ -95,9 +105,12 @@ class TForm : public TWinControl {
   bool placed_ = false;
   int screen_x_ = 0, screen_y_ = 0;
   bool dirty_ = true;
+  bool painting_ = false;
+  unsigned long changes_ = 0;
   bool showing_ = false;      // inside OnShow
   bool show_cancelled_ = false;  // closed by its own OnShow
   plat::Pixmap image_;
+  static inline unsigned long hidden_changes_ = 0;
 };
 
 // Fills the registry reference before the window's definition is read, as

@@ -19,6 +19,7 @@ void TApplication::ApplyStack() {
 }
 
 void TApplication::FormShown(TForm* f) {
+  prefetch_settled_ = false;
   auto& be = plat::backend();
   if (!f->placed_) f->Place();
   if (!f->created_in_backend_) {
@@ -65,6 +66,7 @@ void TApplication::ActivateForm(TForm* f) {
 }
 
 void TApplication::FormHidden(TForm* f) {
+  prefetch_settled_ = false;
   plat::backend().set_visible(f->id_, false);
   if (capture_form_ == f) {
     capture_ = nullptr;
@@ -90,6 +92,8 @@ void TApplication::FormHidden(TForm* f) {
 }
 
 void TApplication::FormDestroyed(TForm* f) {
+  prefetch_settled_ = false;
+  prefetch_tried_.erase(f);
   const bool shown = f->Visible();
   std::erase(stack_, f);
   std::erase(floating_, f);

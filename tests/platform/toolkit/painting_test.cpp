@@ -8,6 +8,7 @@
 
 using namespace testkit;
 using plat::Pixmap;
+using plat::Rect;
 using plat::rgb;
 
 namespace {
@@ -105,6 +106,65 @@ TEST_F(PaintingTest, LabelsDrawTextOnlyWhenTransparentAndPanelsLieAboveThePictur
   EXPECT_EQ(img.at(160, 60), rgb(255, 0, 0));
 }
 
+// Nothing is painted beneath a panel that covers it, and what a panel leaves
+// uncovered shows the room, also in a window image painted again.
+TEST_F(PaintingTest, PanelsHideWhatTheyCoverAndNothingElse) {
+  auto panel = [](const std::string& name, int l, int t, int w, int h, const std::string& color,
+                  const std::string& extra = "") {
+    return "  object " + name + ": TPanel\n    Left = " + std::to_string(l) + "\n    Top = " + std::to_string(t) +
+           "\n    Width = " + std::to_string(w) + "\n    Height = " + std::to_string(h) +
+           "\n    BevelOuter = bvNone\n    Color = " + color + "\n" + extra + "  end\n";
+  };
+  struct Case {
+    const char* what;
+    std::string panels;
+    Rect red, blue;  // what each colour covers; the room elsewhere
+  };
+  const Case cases[] = {
+      {"over the whole room", panel("P", 0, 0, 201, 101, "clRed"), {0, 0, 200, 100}, {}},
+      {"over a corner", panel("P", 150, 50, 80, 80, "clRed"), {150, 50, 200, 100}, {}},
+      {"hidden", panel("P", 0, 0, 201, 101, "clRed", "    Visible = False\n"), {}, {}},
+      {"with a smaller panel inside",
+       panel("P", 0, 0, 200, 100, "clRed", panel("Q", 10, 20, 30, 40, "clBlue")), {0, 0, 200, 100}, {10, 20, 40, 60}},
+      {"a smaller one above the whole", panel("P", 0, 0, 200, 100, "clRed") + panel("Q", 5, 5, 10, 10, "clBlue"),
+       {0, 0, 200, 100}, {5, 5, 15, 15}},
+      {"a whole one above the smaller", panel("Q", 5, 5, 10, 10, "clBlue") + panel("P", 0, 0, 200, 100, "clRed"),
+       {0, 0, 200, 100}, {}},
+  };
+  MakeForm("TStart", RoomDefinition("Start", "TStart"));
+  Application->ShowMainForm();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "Room" + std::to_string(n++);
+    TTestForm* f = MakeForm("T" + name, RoomDefinition(name, "T" + name, 200, 100,
+                                                       "  object Image1: TImage\n    Align = alClient\n"
+                                                       "    Picture = 'TEST_ROOM'\n  end\n" + c.panels));
+    f->Show();
+    driver.process();
+    auto expect_room = [&](const Pixmap& img, bool with_panels) {
+      int wrong = 0;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+          plat::Pixel want = rgb(x, y, 99);
+          if (with_panels && c.blue.contains(x, y)) {
+            want = ColorToPixel(clBlue);
+          } else if (with_panels && c.red.contains(x, y)) {
+            want = ColorToPixel(clRed);
+          }
+          if (img.at(x, y) != want) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0) << (with_panels ? "with its panels" : "without them");
+    };
+    expect_room(driver.image(f), true);
+    // Painted again into the same image once the panels are gone.
+    for (const char* name : {"P", "Q"})
+      if (auto* p = f->FindComponent(name)) static_cast<TPanel*>(p)->SetVisible(false);
+    expect_room(driver.image(f), false);
+    f->Hide();
+  }
+}
+
 // The idle loop paints the hidden rooms nearest the active one ahead, keeps
 // no more of them than its budget holds and no decoded pictures of hidden
 // rooms; a room changed after it was painted ahead shows the change.
@@ -144,9 +204,13 @@ TEST_F(PaintingTest, PaintingAheadStaysWithinItsBudgetAndMissesNoChange) {
                            : 0;
   EXPECT_EQ(presents, 0);  // painting ahead shows nothing
 
-  // Changed while hidden: the room comes up with its new picture.
+  // Changed while hidden, after a pass found nothing left to do: painted
+  // ahead again, and the room comes up with its new picture.
   rooms[1]->Get<TImage>("Image1")->Picture()->Bitmap.LoadFromResourceName("TEST_OTHER");
   rooms[1]->Get<TImage>("Image1")->PictureChanged();
+  EXPECT_FALSE(rooms[1]->Composed());
+  settle();
+  EXPECT_TRUE(rooms[1]->Composed());
   rooms[1]->Show();
   driver.process();
   EXPECT_EQ(driver.image(rooms[1]).at(100, 100), rgb(7, 8, 9));
