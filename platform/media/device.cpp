@@ -232,7 +232,7 @@ void MediaDevice::settle(Millis now) {
   log_audio(end, "end", file_);
 }
 
-void MediaDevice::set_frame_sink(std::function<void(const Pixmap&)> sink) {
+void MediaDevice::set_frame_sink(FrameSink sink) {
   sink_ = std::move(sink);
   shown_ = -1;
 }
@@ -249,10 +249,10 @@ void MediaDevice::show_picture(Millis pos, bool force) {
   if (!f || f->width() <= 0 || !sink_) return;
   const int index = f->picture_index(pos);
   if (index == shown_ && !force) return;
-  const Pixmap* p = f->picture_at(pos);
+  auto p = f->picture_at(pos);
   if (!p) return;
   shown_ = index;
-  sink_(*p);
+  sink_(std::move(p));
 }
 
 void MediaDevice::pump(Millis now) {

@@ -39,8 +39,10 @@ class MediaDevice : public Pump {
   bool playing() const;
 
   // Films: where the pictures go (the display, or a window of the film's own
-  // that the toolkit makes); each is delivered once, when it is due.
-  void set_frame_sink(std::function<void(const Pixmap&)> sink);
+  // that the toolkit makes); each is delivered once, when it is due, and
+  // stays as it is while the sink holds it.
+  using FrameSink = std::function<void(std::shared_ptr<const Pixmap>)>;
+  void set_frame_sink(FrameSink sink);
   bool has_video() const;
   int video_width() const;
   int video_height() const;
@@ -59,7 +61,7 @@ class MediaDevice : public Pump {
   bool playing_ = false;
   Millis since_clock_ = 0, since_pos_ = 0, pos_ = 0;
   int shown_ = -1;  // the film picture last delivered
-  std::function<void(const Pixmap&)> sink_;
+  FrameSink sink_;
 };
 
 }  // namespace plat::media

@@ -95,7 +95,10 @@ struct Film::Core {
   SwsContext* sws = nullptr;
   int width = 0, height = 0;
   Millis length = 0;
-  Pixmap picture;
+  // The picture last taken, and the buffer for the next one. A picture
+  // handed out stays as it is while its holder keeps it: a spare still held
+  // elsewhere is not written to.
+  std::shared_ptr<Pixmap> picture, spare;
   std::vector<uint8_t> scratch;
   int shown = -1;  // the picture in `picture`
   // Each video packet's place in showing order, once its picture came out
@@ -122,20 +125,27 @@ struct Film::Core {
     sws = sws_getCachedContext(sws, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
                                AV_PIX_FMT_0RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return;
+    if (!spare || spare.use_count() > 1) spare = std::make_shared<Pixmap>();
+    Pixmap& out = *spare;
+    if (out.width != width || out.height != height) out = Pixmap(width, height);
     // swscale writes whole SIMD blocks, past the end of a row whose width is
-    // no multiple of them: it writes into aligned rows of its own, with room.
-    const size_t row = (size_t(width) * 4 + 63) & ~size_t(63);
-    scratch.resize(row * size_t(height) + 128);
-    uint8_t* rows = scratch.data() + (64 - reinterpret_cast<uintptr_t>(scratch.data()) % 64) % 64;
+    // no multiple of them: such rows go through aligned rows of our own,
+    // with room. Rows of whole blocks are written in place.
+    const bool in_place = width % 64 == 0 && reinterpret_cast<uintptr_t>(out.pixels.data()) % 16 == 0;
+    const size_t row = in_place ? size_t(width) * 4 : (size_t(width) * 4 + 63) & ~size_t(63);
+    uint8_t* rows = reinterpret_cast<uint8_t*>(out.pixels.data());
+    if (!in_place) {
+      scratch.resize(row * size_t(height) + 128);
+      rows = scratch.data() + (64 - reinterpret_cast<uintptr_t>(scratch.data()) % 64) % 64;
+    }
     uint8_t* dst[4] = {rows, nullptr, nullptr, nullptr};
     int stride[4] = {int(row), 0, 0, 0};
     if (sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, stride) <= 0) return;
-    if (picture.width != width || picture.height != height) picture = Pixmap(width, height);
-    for (int y = 0; y < height; ++y) {
-      Pixel* out = picture.pixels.data() + size_t(y) * size_t(width);
-      std::memcpy(out, rows + size_t(y) * row, size_t(width) * 4);
-      for (int x = 0; x < width; ++x) out[x] &= 0xFFFFFF;
+    if (!in_place) {
+      for (int y = 0; y < height; ++y)
+        std::memcpy(out.pixels.data() + size_t(y) * size_t(width), rows + size_t(y) * row, size_t(width) * 4);
     }
+    std::swap(picture, spare);
     have_picture = true;
   }
 
@@ -400,10 +410,10 @@ int Film::picture_index(Millis pos) const {
   return std::max(0, int(std::upper_bound(v.begin(), v.end(), pos) - v.begin()) - 1);
 }
 
-const Pixmap* Film::picture_at(Millis pos) {
+std::shared_ptr<const Pixmap> Film::picture_at(Millis pos) {
   if (core_->video.empty()) return nullptr;
   core_->decode_to(picture_index(pos));
-  return core_->have_picture ? &core_->picture : nullptr;
+  return core_->have_picture ? core_->picture : nullptr;
 }
 
 Millis Film::next_picture_time(Millis pos) const {

@@ -29,9 +29,10 @@ class Film {
   bool has_sound() const;
 
   // The index of the picture due at `pos`, and that picture (nullptr only if
-  // none can be decoded).
+  // none can be decoded). It stays unchanged while held. The top byte of its
+  // pixels is left as the scaler wrote it: whoever draws it clears it.
   int picture_index(Millis pos) const;
-  const Pixmap* picture_at(Millis pos);
+  std::shared_ptr<const Pixmap> picture_at(Millis pos);
   // When the picture after the one due at `pos` is due, or -1 at the last.
   Millis next_picture_time(Millis pos) const;
   // The film's sound from `pos` to its end; nullptr for a silent film.

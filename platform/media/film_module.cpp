@@ -13,7 +13,7 @@ class FilmAdapter final : public FilmEngine {
   int height() const override { return film_.height(); }
   bool has_sound() const override { return film_.has_sound(); }
   int picture_index(Millis pos) const override { return film_.picture_index(pos); }
-  const Pixmap* picture_at(Millis pos) override { return film_.picture_at(pos); }
+  std::shared_ptr<const Pixmap> picture_at(Millis pos) override { return film_.picture_at(pos); }
   Millis next_picture_time(Millis pos) const override { return film_.next_picture_time(pos); }
   std::shared_ptr<Voice> sound_from(Millis pos) override { return film_.sound_from(pos); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include "platform/media/film.h"
 #include "platform/media/media_errors.h"
@@ -19,17 +20,19 @@ namespace fs = std::filesystem;
 // for whoever installed the game.
 void tell(const std::string& why) { std::fprintf(stderr, "pralo: %s\n", why.c_str()); }
 
+// The first folder that has the module; empty when none has.
+fs::path find_module(const char* file) {
+  for (const fs::path& dir : module_dirs()) {
+    std::error_code ec;
+    if (fs::is_regular_file(dir / file, ec)) return dir / file;
+  }
+  return {};
+}
+
 template <class Module>
 const Module& load(const char* file, const char* factory, const char* purpose) {
   // Looked up at every use, so that a folder put right, or emptied, counts at once.
-  fs::path path;
-  for (const fs::path& dir : module_dirs()) {
-    std::error_code ec;
-    if (fs::is_regular_file(dir / file, ec)) {
-      path = dir / file;
-      break;
-    }
-  }
+  const fs::path path = find_module(file);
   if (path.empty()) {
     tell(std::string(file) + ": in keinem der Modulordner");
     throw module_not_loaded(file, purpose);
@@ -73,6 +76,13 @@ std::vector<fs::path>& module_dirs() {
   return dirs;
 }
 
+void preload_film_module() {
+  const fs::path path = find_module(kFilmModuleFile);
+  if (path.empty()) return;
+  // The handle is kept: the first film's dlopen then finds everything bound.
+  std::thread([path] { dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }).detach();
+}
+
 const FilmModule& film_module() { return load<FilmModule>(kFilmModuleFile, kFilmModuleFactory, "Filme"); }
 const MidiModule& midi_module() { return load<MidiModule>(kMidiModuleFile, kMidiModuleFactory, "Melodien"); }
 
@@ -95,7 +105,7 @@ int Film::width() const { return core_->engine->width(); }
 int Film::height() const { return core_->engine->height(); }
 bool Film::has_sound() const { return core_->engine->has_sound(); }
 int Film::picture_index(Millis pos) const { return core_->engine->picture_index(pos); }
-const Pixmap* Film::picture_at(Millis pos) { return core_->engine->picture_at(pos); }
+std::shared_ptr<const Pixmap> Film::picture_at(Millis pos) { return core_->engine->picture_at(pos); }
 Millis Film::next_picture_time(Millis pos) const { return core_->engine->next_picture_time(pos); }
 std::shared_ptr<Voice> Film::sound_from(Millis pos) { return core_->engine->sound_from(pos); }
 

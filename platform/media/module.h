@@ -17,7 +17,7 @@ namespace plat::media {
 
 // Raised with every change to what follows, so that a module of another
 // build is refused rather than called with the wrong layout.
-constexpr int kModuleVersion = 1;
+constexpr int kModuleVersion = 2;
 
 // One open film (the module's Film).
 class FilmEngine {
@@ -28,7 +28,7 @@ class FilmEngine {
   virtual int height() const = 0;
   virtual bool has_sound() const = 0;
   virtual int picture_index(Millis pos) const = 0;
-  virtual const Pixmap* picture_at(Millis pos) = 0;
+  virtual std::shared_ptr<const Pixmap> picture_at(Millis pos) = 0;
   virtual Millis next_picture_time(Millis pos) const = 0;
   virtual std::shared_ptr<Voice> sound_from(Millis pos) = 0;
 };
@@ -71,5 +71,10 @@ std::vector<std::filesystem::path>& module_dirs();
 // it is missing, does not load, or was built for another version.
 const FilmModule& film_module();
 const MidiModule& midi_module();
+
+// Loads the film module's libraries on a thread of their own, while start-up
+// goes on, for a film that will open soon. Silent: whatever goes wrong is
+// reported by the film_module() that follows.
+void preload_film_module();
 
 }  // namespace plat::media

@@ -52,7 +52,7 @@ class TMediaPlayer : public TWinControl {
   TForm* FilmWindow() const;
 
  private:
-  void ShowPicture(const plat::Pixmap& p);
+  void ShowPicture(std::shared_ptr<const plat::Pixmap> p);
 
   plat::media::MediaDevice device_;
   TFilmSurface* surface_ = nullptr;     // on Display, owned by this control

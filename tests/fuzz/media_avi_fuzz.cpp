@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (length < 0) std::abort();
     const plat::Millis step = length / 16 + 1;
     for (plat::Millis t = 0; t <= length && t < 60000; t += step) {
-      const plat::Pixmap* p = film.picture_at(t);
+      const auto p = film.picture_at(t);
       if (p && (p->width != film.width() || p->height != film.height())) std::abort();
     }
     if (auto sound = film.sound_from(length / 3)) {

@@ -24,6 +24,7 @@ struct Shown {
   Millis t;
   Pixel centre;
   int w, h;
+  std::shared_ptr<const plat::Pixmap> held;
 };
 
 class FilmTest : public MediaTest {
@@ -32,8 +33,10 @@ class FilmTest : public MediaTest {
     static const Bytes b = avi(FilmRecipe{64, 48, 10, kColours, 1000, 22050});
     return b;
   }
-  std::function<void(const plat::Pixmap&)> recorder() {
-    return [this](const plat::Pixmap& p) { shown_.push_back({clock_.now(), p.at(p.width / 2, p.height / 2), p.width, p.height}); };
+  MediaDevice::FrameSink recorder() {
+    return [this](std::shared_ptr<const plat::Pixmap> p) {
+      shown_.push_back({clock_.now(), p->at(p->width / 2, p->height / 2), p->width, p->height, p});
+    };
   }
   std::vector<Shown> shown_;
 };
@@ -56,6 +59,8 @@ TEST_F(FilmTest, PicturesComeAtTheirTimeAndTheSoundReachesTheMix) {
     EXPECT_EQ(shown_[i].w, 64);
   }
   EXPECT_EQ(dev.position(), 400);
+  // Every picture kept by the sink still shows what it showed when it came.
+  for (size_t i = 0; i < shown_.size(); ++i) EXPECT_EQ(shown_[i].held->at(32, 24), shown_[i].centre) << i;
   EXPECT_EQ(audio_log().back(), (AudioEvent{1400, "end", "video.AVI"}));
   // Mono sound on both sides at its own level, and nothing after the end.
   EXPECT_NEAR(level_at(left(1050, 1350), 1000), 0.5, 0.05);
@@ -197,7 +202,7 @@ TEST_F(FilmTest, GarbageNeverCrashes) {
   Mixer::instance().set_sink(sink);
   std::mt19937 rng(11);
   const Bytes& good = film();
-  dev.set_frame_sink([](const plat::Pixmap&) {});
+  dev.set_frame_sink([](std::shared_ptr<const plat::Pixmap>) {});
   for (int i = 0; i < 150; ++i) {
     Bytes b = good;
     for (int k = 0; k < 8; ++k) b[12 + rng() % (b.size() - 12)] = uint8_t(rng());

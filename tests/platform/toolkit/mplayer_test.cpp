@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/errors.h"
 #include "platform/media/audio_log.h"
 #include "tests/common/media_files.h"
@@ -91,6 +93,11 @@ class MediaPlayerTest : public testkit::ToolkitTest {
   std::shared_ptr<CaptureSink> capture_;
 };
 
+// Pixels whose unused top byte is set: a film picture drawn as it came.
+int Unclean(const plat::Pixmap& p) {
+  return int(std::count_if(p.pixels.begin(), p.pixels.end(), [](plat::Pixel x) { return (x >> 24) != 0; }));
+}
+
 TEST_F(MediaPlayerTest, FilmIsDrawnIntoItsDisplayAndClicksReachThePanel) {
   write_file("Video.avi", film());
   int clicks = 0;
@@ -110,6 +117,7 @@ TEST_F(MediaPlayerTest, FilmIsDrawnIntoItsDisplayAndClicksReachThePanel) {
     driver.process();
     EXPECT_TRUE(near_colour(driver.image(room).at(320, 240), kColours[i])) << i;
     EXPECT_TRUE(near_colour(driver.image(room).at(630, 470), kColours[i])) << i;  // stretched over the panel
+    EXPECT_EQ(Unclean(driver.image(room)), 0) << i;
     driver.advance(100);
   }
   EXPECT_EQ(player->Position(), player->TrackLength(1));
@@ -140,6 +148,7 @@ TEST_F(MediaPlayerTest, FilmWithoutDisplayHasItsOwnWindowUntilClosed) {
   EXPECT_EQ(driver.active(), splash);  // the film takes no focus
   EXPECT_EQ(window->ClientWidth(), 80);
   EXPECT_TRUE(near_colour(window->Image().at(40, 30), kColours[2]));
+  EXPECT_EQ(Unclean(window->Image()), 0);
   const plat::WindowId id = window->WindowId();
   EXPECT_TRUE(driver.backend().windows.at(id).visible);
   EXPECT_GE(window->ScreenTop(), splash->ScreenTop() + splash->Height());  // below, not over the splash
