@@ -1,5 +1,7 @@
 #include "shell/Splash.h"
 
+#include "shell/startup.h"
+
 TSplashScreenForm* SplashScreenForm = nullptr;
 
 TSplashScreenForm::~TSplashScreenForm() {
@@ -60,10 +62,13 @@ void ShowSplash() {
   SplashScreenForm->PaintNow();
 }
 
-void SplashStep(const std::string& program_path) {
+bool SplashWanted(const std::string& program_path) {
   // The path as a 64-character buffer would hold it: a longer one gets no splash.
-  if (program_path.size() >= 64) return;
-  if (program_path.find(".DCL") != std::string::npos) return;
+  return program_path.size() < 64 && program_path.find(".DCL") == std::string::npos;
+}
+
+void SplashStep(const std::string& program_path) {
+  if (!SplashWanted(program_path)) return;
   TSplashScreen splash(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/media/audio.h"
+#include "platform/media/module.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "shell/options.h"
 #include "shell/startup.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
       if (!options.message.empty()) std::fprintf(stderr, "PRALO: %s\n", options.message.c_str());
       break;
   }
+  const std::string program = ProgramPath(argv[0]);
+  // The splash opens its film first thing: FFmpeg loads while the display opens.
+  if (SplashWanted(program)) plat::media::preload_film_module();
   plat::sdl::BackendOptions backend_options;
   backend_options.scale = options.scale;
   // The rooms' size: no factor may push them off the screen.
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
   plat::set_backend(backend.get());
   // Without a sound card the game runs silent; positions still follow the clock.
   plat::media::Mixer::instance().set_sink(plat::sdl::open_audio_output());
-  int rc = RunGame(ProgramPath(argv[0]));
+  int rc = RunGame(program);
   plat::media::Mixer::instance().set_sink(nullptr);
   plat::set_backend(nullptr);
   return rc;

@@ -15,6 +15,8 @@ bool StartGame(const std::string& program_path);
 void EndGame();
 // The whole game; the process's exit code.
 int RunGame(const std::string& program_path);
+// Whether start-up shows the splash, with its film, for this program.
+bool SplashWanted(const std::string& program_path);
 
 // The registry in creation order: window name and the window it refers to.
 std::vector<std::pair<std::string, TForm*>> RegisteredWindows();
