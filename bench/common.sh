@@ -1,21 +1,17 @@
 # Sourced by the benchmark scripts: a private Xvfb, silent audio, a scratch
 # folder, helpers. The caller sets build (the build folder).
-# Other developers start displays too: a number is ours once our Xvfb answers on it.
-disp= xvfb=
-for n in $(seq 150 230); do
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    kill -0 $xvfb 2>/dev/null || break
-    xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
-    sleep 0.1
-  done
-  [ -n "$disp" ] && kill -0 $xvfb 2>/dev/null && break
-  kill $xvfb 2>/dev/null; disp=
-done
-[ -n "$disp" ] || { echo "no free display" >&2; exit 1; }
+# Xvfb picks a free display number itself (-displayfd), so a bench and a test
+# started at once never share one.
 tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$! disp=
+for _ in $(seq 100); do
+  kill -0 $xvfb 2>/dev/null || break
+  n=$(head -n 1 "$tmp/display" 2>/dev/null)
+  [ -n "$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1 && { disp=":$n"; break; }
+  sleep 0.1
+done
+[ -n "$disp" ] || { echo "no display" >&2; kill $xvfb 2>/dev/null; rm -rf "$tmp"; exit 1; }
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 export DISPLAY=$disp SDL_AUDIODRIVER=dummy
 # The bench programs live in bench/, the film and MIDI modules beside the game.

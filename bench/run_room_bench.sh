@@ -12,9 +12,6 @@ rounds=${3:-5}
 start=${4:-1500}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-tmp=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-load0=$(load)
 # One run of the game's tour; its lines into $tmp/<tag>_first, _again, _rss0, _rss1.
 run() {  # tag build
   (cd "$2/game" && "$2/bench/room_bench" 400 "$start") >"$tmp/out" 2>"$tmp/err" ||
