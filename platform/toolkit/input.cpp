@@ -79,6 +79,7 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
         }
       };
       for (TForm* f : stack_) follow(f);
+      for (TForm* f : floating_) follow(f);
       for (TForm* f : modal_) follow(f);
       follow(menu_window_);
       break;

@@ -5,14 +5,16 @@
 # the panel closes by itself at the film's end; the note piece under the trees
 # shows in the found notes window, and the fourth piece gives the whole note.
 # Every move waits for the next room's picture, so a slow machine only takes
-# longer.
-# Usage: notes_film_e2e.sh PRALO WM_CLOSE BUILTIN_PICTURE_DIR
+# longer. With "openbox" the same runs under that window manager, which frames
+# every window it shows: clicks must still land where the player sees them.
+# Usage: notes_film_e2e.sh PRALO WM_CLOSE BUILTIN_PICTURE_DIR [openbox]
 set -u
 game=$(readlink -f "$1")
 wm_close=$(readlink -f "$2")
 pics="$3"
+wm="${4:-}"
 . "$(dirname "$0")/e2e_lib.sh"
-need_tools Xvfb xdotool xprop xwininfo xev stdbuf import convert compare xdpyinfo sox
+need_tools Xvfb xdotool xprop xwininfo xev stdbuf import convert compare xdpyinfo sox ${wm:+openbox}
 need_rooms Bei_Brunnen_und_Tor Trees Turm1 Turm2 Turm_oben regal schrank schilder hut hut_u hut_o Flieger
 window_wait=120
 room_wait=30
@@ -25,9 +27,11 @@ done
 sox -n -r 44100 -c 2 -b 16 "$work/data/vogel.wav" trim 0 38
 
 start_display 1024x768
+[ -n "$wm" ] && start_wm
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 # Each window that comes up, with its caption, noted as it comes: the splash
-# stands only while start-up runs.
+# stands only while start-up runs. A window manager maps its frame on the
+# root, with our window inside.
 touch "$work/clients"
 (stdbuf -oL xev -root -event substructure | while read -r line; do
   case "$line" in
@@ -36,7 +40,10 @@ touch "$work/clients"
       [ -n "${mapped:-}" ] || continue
       id=${line#*window }
       id=${id%%,*}
-      echo "$id $(xprop -id "$id" WM_NAME 2>/dev/null)" >>"$work/clients"
+      # One call, the window's or its first named child's id and name: the
+      # splash is short-lived, and the notes must keep up with it.
+      named=$(xwininfo -children -id "$id" 2>/dev/null | grep -o '0x[0-9a-f]* "[^"]*"' | head -n 1)
+      echo "${named:-$id}" >>"$work/clients"
       mapped=
       ;;
   esac
@@ -51,7 +58,7 @@ start_room
 # The splash came up under its caption, and is gone with the start room up.
 # The notes lag behind the screen on a loaded machine.
 for _ in $(seq $((window_wait * 10))); do
-  splash=$(awk '/WM_NAME\(STRING\) = "Bitte warten\.\.\."$/ {print $1; exit}' "$work/clients")
+  splash=$(awk '/ "Bitte warten\.\.\."$/ {print $1; exit}' "$work/clients")
   [ -n "$splash" ] && break
   grep -q PRALO "$work/clients" && break
   sleep 0.1
@@ -103,7 +110,9 @@ await_notes() {
   fail "no found notes window after the pick-up"
 }
 close_notes() {
-  "$wm_close" --direct "$notes_id"
+  # Through the window manager's close, as its close box does; alone, the
+  # window hears it straight.
+  "$wm_close" $([ -n "$wm" ] || echo --direct) "$notes_id"
   for _ in $(seq $((window_wait * 10))); do
     notes_window || return 0
     sleep 0.1

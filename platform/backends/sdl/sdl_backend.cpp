@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "platform/backends/sdl/x11_desktop.h"
@@ -255,7 +256,7 @@ class SdlBackend : public Backend {
     WindowKind kind = WindowKind::Borderless;
     bool in_taskbar = false;
     WindowId owner = 0;
-    int x = 0, y = 0;  // the client area's top left in logical pixels
+    int x = 0, y = 0;  // the client area's top left in logical pixels, as the toolkit knows it
   };
 
   // Whole pixels only: every logical pixel becomes a scale x scale block.
@@ -327,19 +328,41 @@ class SdlBackend : public Backend {
 
   // Mouse positions as logical screen pixels: the window's place plus the
   // event's, each divided by the scale on its own so a click keeps its
-  // place in the window whatever the window's physical position.
+  // place in the window whatever the window's physical position. The place
+  // is the one last reported to the toolkit, not SDL's of the moment: events
+  // are converted ahead of their dispatch, and a move read in between would
+  // shift the click against the toolkit's hit-testing.
   bool ToScreen(Uint32 sdl_id, int x, int y, int& sx, int& sy) {
-    WindowId id = IdOf(sdl_id);
-    auto* w = Find(id);
+    auto* w = Find(IdOf(sdl_id));
     if (!w) return false;
-    int wx, wy;
-    SDL_GetWindowPosition(w->window, &wx, &wy);
-    w->x = wx / scale_;
-    w->y = wy / scale_;
     sx = w->x + x / scale_;
     sy = w->y + y / scale_;
     return true;
   }
+
+  // A move that SDL reports, or one it may have missed: the place is taken
+  // from the X server where there is one (see X11ClientOrigin), and the
+  // toolkit hears of it only when it changed.
+  void Follow(WindowId id, int sdl_x, int sdl_y, std::vector<InputEvent>& out) {
+    auto* w = Find(id);
+    if (!w) return;
+    int px, py;
+    if (!X11ClientOrigin(w->window, px, py)) {
+      if (sdl_x == kUnknown) return;
+      px = sdl_x;
+      py = sdl_y;
+    }
+    if (px / scale_ == w->x && py / scale_ == w->y) return;
+    w->x = px / scale_;
+    w->y = py / scale_;
+    InputEvent ev;
+    ev.type = InputType::Moved;
+    ev.window = id;
+    ev.x = w->x;
+    ev.y = w->y;
+    out.push_back(ev);
+  }
+  static constexpr int kUnknown = std::numeric_limits<int>::min();
 
   void Convert(const SDL_Event& e, std::vector<InputEvent>& out) {
     InputEvent ev;
@@ -387,12 +410,11 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_EXPOSED:
             // The window surface still holds the last picture.
             if (auto* w = Find(ev.window)) SDL_UpdateWindowSurface(w->window);
+            // Mapped anew: the window manager may have placed it elsewhere.
+            Follow(ev.window, kUnknown, kUnknown, out);
             break;
           case SDL_WINDOWEVENT_MOVED:
-            ev.type = InputType::Moved;
-            ev.x = e.window.data1 / scale_;
-            ev.y = e.window.data2 / scale_;
-            out.push_back(ev);
+            Follow(ev.window, e.window.data1, e.window.data2, out);
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
             // A box waits for its answer: some window managers (openbox)

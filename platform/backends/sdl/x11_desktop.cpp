@@ -96,6 +96,14 @@ void X11RaiseQuietly(SDL_Window* w) {
   XFlush(d);
 }
 
+bool X11ClientOrigin(SDL_Window* w, int& x, int& y) {
+  Display* d;
+  Window xw, child;
+  if (!X11Of(w, d, xw)) return false;
+  // Fails only for a window already destroyed; errors are ignored.
+  return XTranslateCoordinates(d, xw, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+}
+
 int X11ResourceScale() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 0;
@@ -119,6 +127,7 @@ void IgnoreX11Errors() {}
 void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
+bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
 int X11ResourceScale() { return 0; }
 #endif
 

@@ -26,6 +26,14 @@ void X11PrepareShow(SDL_Window* w, const X11ShowHints& hints);
 // Raises without asking for activation, so only one window takes the focus.
 void X11RaiseQuietly(SDL_Window* w);
 
+// Where the X server has the client area's top left on the screen now, in
+// physical pixels; false when the window is not an X11 window. SDL's own idea
+// goes wrong under a reparenting window manager: it reads a ConfigureNotify
+// against the window's parent at the time it reads it, so one sent while the
+// window still sat on the root, read after the window manager framed it,
+// counts the frame's place twice.
+bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
+
 // The desktop's own scale: Xft.dpi / 96, rounded down; 0 when not set.
 int X11ResourceScale();
 

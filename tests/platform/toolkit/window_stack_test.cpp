@@ -204,6 +204,46 @@ TEST_F(WindowStackTest, AFloatingToolkitWindowLiesAboveTheRoomsWithoutTakingTheF
   EXPECT_EQ(driver.backend().stack, (std::vector<plat::WindowId>{gate->WindowId(), start->WindowId()}));
 }
 
+// The desktop moves a window (its window manager's placing, a drag by the
+// title): the room beneath takes the clicks where the window was.
+TEST_F(WindowStackTest, AWindowMovedByTheDesktopNoLongerCoversItsOldPlace) {
+  int spots = 0;
+  TTestForm* start = MakeForm("TStart",
+                              RoomDefinition("Start", "TStart", 640, 480,
+                                             "  object Spot: TImage\n    Align = alClient\n    OnClick = SpotClick\n  end\n"),
+                              &log, {{"SpotClick", Notify([&spots](TObject*) { ++spots; })}});
+  TTestForm* small = MakeForm("TSmall", RoomDefinition("Small", "TSmall", 100, 50));
+  auto* film = new TForm(nullptr);
+  film->FromDefinition = false;
+  film->IsToolkitWindow = true;
+  film->BorderStyle = bsNone;
+  film->Position = poScreenCenter;
+  film->SetBounds(0, 0, 160, 120);
+  Application->ShowMainForm();
+  struct Case {
+    const char* what;
+    TForm* moved;
+  } cases[] = {{"a room above", small}, {"a toolkit window floating above", film}};
+  for (const Case& c : cases) {
+    c.moved->Show();
+    const int old_x = c.moved->ScreenLeft(), old_y = c.moved->ScreenTop();
+    plat::InputEvent ev;
+    ev.type = plat::InputType::Moved;
+    ev.window = c.moved->WindowId();
+    ev.x = start->ScreenLeft() + 500;
+    ev.y = start->ScreenTop() + 400;
+    driver.backend().queue.push_back(ev);
+    driver.process();
+    EXPECT_EQ(c.moved->ScreenLeft(), ev.x) << c.what;
+    EXPECT_EQ(c.moved->ScreenTop(), ev.y) << c.what;
+    spots = 0;
+    driver.click(start, old_x - start->ScreenLeft() + 10, old_y - start->ScreenTop() + 10);
+    EXPECT_EQ(spots, 1) << c.what;
+    c.moved->Hide();
+  }
+  delete film;
+}
+
 TEST_F(WindowStackTest, TheSystemCloseCommandOnTheMainWindowEndsTheGame) {
   TTestForm* start = Room("Start");
   Application->ShowMainForm();
