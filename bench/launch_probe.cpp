@@ -13,12 +13,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
+
+// CPU time of the process in ticks, threads that have ended included.
+double CpuSecondsOf(pid_t pid);
+
+// CPU time of the living threads, in nanoseconds where the kernel keeps
+// scheduler statistics: ticks of 10 ms are too coarse for an idle loop at
+// 1 % of a core. Only for a stretch in which no thread ends.
+double PreciseCpuSecondsOf(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  double ns = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(dir, ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0;
+    if (in >> run) {
+      ns += run;
+      any = true;
+    }
+  }
+  return any ? ns / 1e9 : CpuSecondsOf(pid);
+}
 
 double CpuSecondsOf(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -92,9 +115,9 @@ int main(int argc, char** argv) {
   }
   const double map_cpu_ms = CpuSecondsOf(pid) * 1000.0;
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  double c0 = CpuSecondsOf(pid);
+  double c0 = PreciseCpuSecondsOf(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(idle));
-  double cpu = (CpuSecondsOf(pid) - c0) / idle * 100.0;
+  double cpu = (PreciseCpuSecondsOf(pid) - c0) / idle * 100.0;
   double rss = PeakRssMb(pid);
   kill(pid, SIGTERM);
   int status = 0;
