@@ -271,28 +271,31 @@ void TWinControl::PaintTo(Pixmap& target, int ox, int oy, const Rect& clip) {
   Rect c = own.intersect(clip);
   if (c.empty()) return;
   // Graphic controls first, then windowed ones, each kind in creation order.
-  std::vector<TControl*> order;
-  order.reserve(controls_.size());
-  for (int pass = 0; pass < 2; ++pass) {
-    for (TControl* k : controls_) {
-      if (k->IsWindowed() == (pass == 1) && k->Visible()) order.push_back(k);
-    }
-  }
   // Nothing beneath the topmost child that covers the clip opaquely is
   // painted: a film over its room costs the film alone.
+  auto paints = [](TControl* k, int pass) { return k->IsWindowed() == (pass == 1) && k->Visible(); };
+  int first_pass = 0;
   size_t first = 0;
   bool covered = false;
-  for (size_t i = order.size(); i-- > 0;) {
-    TControl* k = order[i];
-    const Rect r{ox + k->Left(), oy + k->Top(), ox + k->Left() + k->Width(), oy + k->Top() + k->Height()};
-    if (k->Opaque() && r.intersect(c) == c) {
-      first = i;
-      covered = true;
-      break;
+  for (int pass = 1; pass >= 0 && !covered; --pass) {
+    for (size_t i = controls_.size(); i-- > 0;) {
+      TControl* k = controls_[i];
+      const Rect r{ox + k->Left(), oy + k->Top(), ox + k->Left() + k->Width(), oy + k->Top() + k->Height()};
+      if (paints(k, pass) && k->Opaque() && r.intersect(c) == c) {
+        first_pass = pass;
+        first = i;
+        covered = true;
+        break;
+      }
     }
   }
   if (!covered) PaintSelf(target, ox, oy, c);
-  for (size_t i = first; i < order.size(); ++i) order[i]->PaintTo(target, ox + order[i]->Left(), oy + order[i]->Top(), c);
+  for (int pass = first_pass; pass < 2; ++pass) {
+    for (size_t i = pass == first_pass ? first : 0; i < controls_.size(); ++i) {
+      TControl* k = controls_[i];
+      if (paints(k, pass)) k->PaintTo(target, ox + k->Left(), oy + k->Top(), c);
+    }
+  }
 }
 
 void TWinControl::ForEachPicture(const std::function<void(TBitmap&)>& fn) {
