@@ -424,6 +424,17 @@ class SdlBackend : public Backend {
               stale_ = true;
             }
             break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            // openbox marks a box minimised before it unmaps it: a restore
+            // that came in between only asked for the focus, and the box
+            // would stay away while the game waits for its answer. Only a
+            // minimised box: one on another desktop stays where it is.
+            if (auto* w = Find(ev.window); w && w->kind == WindowKind::Dialog && w->visible &&
+                                           (SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED)) {
+              SDL_RestoreWindow(w->window);
+              stale_ = true;
+            }
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             // The desktop moved the focus on its own: our order on screen
             // may no longer be the toolkit's, so the next stack is applied whole.
