@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/media/audio.h"
-#include "platform/media/module.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "shell/options.h"
 #include "shell/startup.h"
@@ -35,8 +34,6 @@ int main(int argc, char** argv) {
       break;
   }
   const std::string program = ProgramPath(argv[0]);
-  // The splash opens its film first thing: FFmpeg loads while the display opens.
-  if (SplashWanted(program)) plat::media::preload_film_module();
   plat::sdl::BackendOptions backend_options;
   backend_options.scale = options.scale;
   // The rooms' size: no factor may push them off the screen.

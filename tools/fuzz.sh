@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp_fuzz cursor_fuzz definition_fuzz media_midi_fuzz media_wav_fuzz media_avi_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(bmp_fuzz cursor_fuzz definition_fuzz media_midi_fuzz media_wav_fuzz media_avi_fuzz media_mjpeg_fuzz)
 
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=true
 flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"

@@ -6,7 +6,7 @@ set -euo pipefail
 PRALO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-  libsoxr-dev libfluidsynth-dev timgm6mb-soundfont
+  libsoxr-dev libjpeg62-turbo-dev libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcairo2-dev libimagequant-dev
 )

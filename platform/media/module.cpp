@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <thread>
 
 #include "platform/media/film.h"
 #include "platform/media/media_errors.h"
+#include "platform/media/mjpeg_film.h"
 #include "platform/media/synth.h"
 
 namespace plat::media {
@@ -76,13 +76,6 @@ std::vector<fs::path>& module_dirs() {
   return dirs;
 }
 
-void preload_film_module() {
-  const fs::path path = find_module(kFilmModuleFile);
-  if (path.empty()) return;
-  // The handle is kept: the first film's dlopen then finds everything bound.
-  std::thread([path] { dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }).detach();
-}
-
 const FilmModule& film_module() { return load<FilmModule>(kFilmModuleFile, kFilmModuleFactory, "Filme"); }
 const MidiModule& midi_module() { return load<MidiModule>(kMidiModuleFile, kMidiModuleFactory, "Melodien"); }
 
@@ -95,7 +88,8 @@ struct Film::Core {
 };
 
 Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::make_shared<Core>()) {
-  core_->engine = film_module().open(std::move(bytes), name);
+  core_->engine = open_motion_jpeg(bytes);
+  if (!core_->engine) core_->engine = film_module().open(std::move(bytes), name);
 }
 
 Film::~Film() = default;

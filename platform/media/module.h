@@ -72,9 +72,4 @@ std::vector<std::filesystem::path>& module_dirs();
 const FilmModule& film_module();
 const MidiModule& midi_module();
 
-// Loads the film module's libraries on a thread of their own, while start-up
-// goes on, for a film that will open soon. Silent: whatever goes wrong is
-// reported by the film_module() that follows.
-void preload_film_module();
-
 }  // namespace plat::media

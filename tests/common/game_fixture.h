@@ -51,6 +51,14 @@ inline const std::vector<uint8_t>& Film() {
   return bytes;
 }
 
+// A film with sound in MPEG-4, as the field's own: only the film module plays it.
+inline const std::vector<uint8_t>& FieldFilm() {
+  static const std::vector<uint8_t> bytes = media_test::avi(media_test::FilmRecipe{
+      64, 48, 10, {plat::rgb(200, 0, 0), plat::rgb(0, 200, 0), plat::rgb(0, 0, 200), plat::rgb(200, 200, 0)}, 1000, 22050,
+      "mpeg4"});
+  return bytes;
+}
+
 using testkit::WorkDir;
 
 // Lays plain pictures over the built-in ones the art has not made yet.

@@ -41,4 +41,8 @@ ff "${video[@]}" "${sound[@]}" -c:v mpeg4 -c:a pcm_u8 "$avi/mpeg4_u8.avi"
 ff "${video[@]}" -c:v mpeg4 -bf 2 "$avi/mpeg4_bframes.avi"
 ff "${video[@]}" "${sound[@]}" -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le "$avi/raw_s16.avi"
 ff "${sound[@]}" -c:a pcm_s16le "$avi/sound_only.avi"
+# The silent MJPEG films the program plays itself, and one in grey.
+mkdir -p "$out/media_mjpeg_fuzz"
+cp "$avi/mjpeg_silent.avi" "$out/media_mjpeg_fuzz/"
+ff "${video[@]}" -c:v mjpeg -pix_fmt gray "$out/media_mjpeg_fuzz/mjpeg_gray.avi"
 ls "$out"/* | wc -l

@@ -34,7 +34,7 @@ class MissingModulesTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    WriteFile("Video.avi", Film());
+    WriteFile("Video.avi", FieldFilm());
   }
   void Click(const At& a) { GoThrough({a}); }
   // Report `n` (from 1) is the last and says `text`, as the device's error.
@@ -55,18 +55,18 @@ TEST_F(MissingModulesTest, TheFilmInTheFieldIsReportedAndTheFieldStaysIdle) {
     SCOPED_TRACE(bad.what);
     {
       testkit::ModuleDirs dirs(bad.make());
-      // The splash's film is the first: reported, and the game starts.
+      // The splash's own film plays without the module.
       Start();
-      ExpectReport(1, kNoFilms);
+      EXPECT_TRUE(Application->Reports.empty());
       EXPECT_EQ(driver.active(), Window(S));
       GoThrough(kToFlieger);
       Click(kSphere);
-      ExpectReport(2, kNoFilms);
-      EXPECT_EQ(Application->Reports[1].caption, "PRALO");
+      ExpectReport(1, kNoFilms);
+      EXPECT_EQ(Application->Reports[0].caption, "PRALO");
       EXPECT_FALSE(Flieger->screan->Visible());
       EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
       driver.advance(3000);
-      EXPECT_EQ(Application->Reports.size(), 2u) << "one report, not one a second";
+      EXPECT_EQ(Application->Reports.size(), 1u) << "one report, not one a second";
       // The player walks on and back.
       Click({"Flieger", 620, 400});
       EXPECT_EQ(driver.active(), Window("hut"));
@@ -75,7 +75,21 @@ TEST_F(MissingModulesTest, TheFilmInTheFieldIsReportedAndTheFieldStaysIdle) {
     Click(kSphere);
     EXPECT_TRUE(Flieger->screan->Visible());
     EXPECT_TRUE(Flieger->vplayer->Device().playing());
-    EXPECT_EQ(Application->Reports.size(), 2u);
+    EXPECT_EQ(Application->Reports.size(), 1u);
+    EndGame();
+  }
+}
+
+// A splash film of another kind needs the module: reported during start-up
+// under the default title, and the game starts.
+TEST_F(MissingModulesTest, AForeignSplashFilmIsReportedAndTheGameStarts) {
+  WriteFile("P.avi", FieldFilm());
+  for (const testkit::BadModuleFolder& bad : testkit::BadModuleFolders()) {
+    SCOPED_TRACE(bad.what);
+    testkit::ModuleDirs dirs(bad.make());
+    Start();
+    ExpectReport(1, kNoFilms);
+    EXPECT_EQ(driver.active(), Window(S));
     EndGame();
   }
 }

@@ -61,7 +61,7 @@ TEST_F(ModulesDeathTest, TheMelodyBelowTheGateLoadsOnlyTheMidiModule) {
 }
 
 TEST_F(ModulesDeathTest, TheFilmInTheFieldLoadsOnlyTheFilmModule) {
-  WriteFile("Video.avi", Film());
+  WriteFile("Video.avi", FieldFilm());
   EXPECT_EXIT(
       {
         StartWithoutSplash();
@@ -73,13 +73,21 @@ TEST_F(ModulesDeathTest, TheFilmInTheFieldLoadsOnlyTheFilmModule) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// The splash plays its film while the windows are built: a normal start
-// loads the film module, never the MIDI one.
-TEST_F(ModulesDeathTest, TheSplashLoadsTheFilmModuleDuringStartUp) {
+// The splash plays its film while the windows are built. Its own silent
+// MJPEG film needs neither module; a film of another kind loads the film
+// module, never the MIDI one.
+TEST_F(ModulesDeathTest, TheSplashLoadsTheFilmModuleOnlyForAFilmNotOfItsOwnKind) {
   EXPECT_EXIT(
       {
         Start();
-        ExitLoaded("nach dem Start mit Splash", true, false);
+        ExitLoaded("nach dem Start mit Splash", false, false);
+      },
+      ::testing::ExitedWithCode(0), "");
+  WriteFile("P.avi", FieldFilm());
+  EXPECT_EXIT(
+      {
+        Start();
+        ExitLoaded("nach dem Start mit fremdem Splash-Film", true, false);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -34,7 +34,9 @@ class ModuleTest : public MediaTest {
  protected:
   void SetUp() override {
     MediaTest::SetUp();
-    write_file("f.avi", avi(FilmRecipe{32, 24, 10, {plat::rgb(255, 0, 0), plat::rgb(0, 0, 255)}}));
+    // With sound: only the module plays it.
+    write_file("f.avi", avi(FilmRecipe{32, 24, 10, {plat::rgb(255, 0, 0), plat::rgb(0, 0, 255)}, 1000}));
+    write_file("silent.avi", avi(FilmRecipe{32, 24, 10, {plat::rgb(255, 0, 0), plat::rgb(0, 0, 255)}}));
     write_file("m.mid", smf(0, 96, {MidiTrack().program(0, 0, 73).note(0, 0, 69, 110, 192).end()}));
   }
 };
@@ -53,6 +55,25 @@ TEST_F(ModuleTest, AFilmWithoutItsModuleIsTheDevicesErrorUntilTheFolderIsPutRigh
     dev.open("f.avi");
     EXPECT_EQ(dev.length(), 200);
     EXPECT_EQ(dev.video_width(), 32);
+  }
+}
+
+// A silent MJPEG film, as the splash's own, needs no module at all.
+TEST_F(ModuleTest, ASilentMotionJpegFilmPlaysWithoutTheModule) {
+  for (const testkit::BadModuleFolder& bad : testkit::BadModuleFolders()) {
+    SCOPED_TRACE(bad.what);
+    testkit::ModuleDirs dirs(bad.make());
+    MediaDevice dev;
+    std::vector<plat::Pixel> shown;
+    dev.set_frame_sink([&](std::shared_ptr<const plat::Pixmap> p) { shown.push_back(p->at(16, 12) & 0xFFFFFF); });
+    dev.open("silent.avi");
+    EXPECT_EQ(dev.length(), 200);
+    dev.play();
+    advance_to(clock_.now() + 300);
+    EXPECT_EQ(dev.position(), 200);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(near_colour(shown[0], plat::rgb(255, 0, 0)));
+    EXPECT_TRUE(near_colour(shown[1], plat::rgb(0, 0, 255)));
   }
 }
 

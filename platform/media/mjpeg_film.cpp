@@ -1,0 +1,277 @@
+#include "platform/media/mjpeg_film.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+// jpeglib.h wants FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "platform/media/audio.h"
+
+namespace plat::media {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+bool is(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+
+struct Span {
+  size_t at = 0, size = 0;
+};
+
+struct Frame {
+  Span data;
+  uint64_t tick;  // its chunk's place among the stream's chunks
+};
+
+// The chunks between `from` and `to`: id, and where its data lies. A chunk
+// that runs past `to` is cut off there, as a truncated file has it.
+template <class Fn>
+void each_chunk(const std::vector<uint8_t>& b, size_t from, size_t to, Fn&& fn) {
+  size_t at = from;
+  while (to >= 8 && at <= to - 8) {
+    const uint8_t* id = b.data() + at;
+    const size_t size = u32(id + 4);
+    const size_t data = at + 8;
+    const bool whole = size <= to - data;
+    if (!fn(id, Span{data, whole ? size : to - data}, whole)) return;
+    if (!whole) return;
+    at = data + size + (size & 1);
+  }
+}
+
+struct Layout {
+  int width = 0, height = 0;
+  uint32_t scale = 0, rate = 0, length = 0;  // the stream header's
+  std::vector<Frame> frames;                 // empty chunks have none: the picture before stands
+  uint64_t chunks = 0;
+};
+
+// The layout of a film this engine plays, if it is one.
+bool read_layout(const std::vector<uint8_t>& b, Layout& out) {
+  if (b.size() < 12 || !is(b.data(), "RIFF") || !is(b.data() + 8, "AVI ")) return false;
+  const size_t riff_end = std::min<size_t>(b.size(), 8 + size_t(u32(b.data() + 4)));
+  // OpenDML films go on in further RIFF chunks.
+  const size_t next = riff_end + (riff_end & 1);
+  if (next + 4 <= b.size() && is(b.data() + next, "RIFF")) return false;
+
+  int streams = 0;
+  bool ok = true, header = false;
+  Span movi;
+  each_chunk(b, 12, riff_end, [&](const uint8_t* id, Span s, bool) {
+    if (!is(id, "LIST") || s.size < 4) return true;
+    const uint8_t* type = b.data() + s.at;
+    if (is(type, "movi")) {
+      if (movi.size == 0) movi = Span{s.at + 4, s.size - 4};
+      return true;
+    }
+    if (!is(type, "hdrl")) return true;
+    each_chunk(b, s.at + 4, s.at + s.size, [&](const uint8_t* hid, Span hs, bool) {
+      if (!is(hid, "LIST") || hs.size < 4 || !is(b.data() + hs.at, "strl")) return true;
+      ++streams;
+      bool video = false, mjpeg = false;
+      each_chunk(b, hs.at + 4, hs.at + hs.size, [&](const uint8_t* sid, Span ss, bool) {
+        const uint8_t* d = b.data() + ss.at;
+        if (is(sid, "strh") && ss.size >= 36) {
+          video = is(d, "vids");
+          out.scale = u32(d + 20);
+          out.rate = u32(d + 24);
+          if (u32(d + 28) != 0) ok = false;  // a late start
+          out.length = u32(d + 32);
+        } else if (is(sid, "strf") && ss.size >= 20) {
+          out.width = int32_t(u32(d + 4));
+          out.height = int32_t(u32(d + 8));
+          mjpeg = is(d + 16, "MJPG") || is(d + 16, "mjpg");
+        }
+        return true;
+      });
+      ok = ok && video && mjpeg;
+      header = true;
+      return true;
+    });
+    return true;
+  });
+  if (!ok || !header || streams != 1 || movi.size == 0) return false;
+  if (out.width <= 0 || out.height <= 0 || out.width > kMaxSide || out.height > kMaxSide) return false;
+  if (out.scale == 0 || out.rate == 0) return false;
+
+  // Pictures of stream 00, in the file's order, also inside 'rec ' lists.
+  auto walk = [&](auto&& self, Span in) -> void {
+    each_chunk(b, in.at, in.at + in.size, [&](const uint8_t* id, Span s, bool whole) {
+      if (is(id, "LIST")) {
+        if (s.size >= 4 && is(b.data() + s.at, "rec ")) self(self, Span{s.at + 4, s.size - 4});
+      } else if (id[0] == '0' && id[1] == '0' && id[2] == 'd' && (id[3] == 'c' || id[3] == 'b')) {
+        // A picture cut short by the file's end is no picture.
+        if (whole && s.size > 0) out.frames.push_back({s, out.chunks});
+        ++out.chunks;
+      } else if (id[0] >= '0' && id[0] <= '9' && id[1] >= '0' && id[1] <= '9' && !(id[0] == '0' && id[1] == '0')) {
+        ok = false;  // another stream's data
+      }
+      return true;
+    });
+  };
+  walk(walk, movi);
+  return ok && !out.frames.empty();
+}
+
+// libjpeg reports fatal errors through a callback that must not return.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+};
+
+[[noreturn]] void jump_out(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+void keep_quiet(j_common_ptr) {}
+
+class Decoder {
+ public:
+  Decoder() {
+    info_.err = jpeg_std_error(&err_.mgr);
+    err_.mgr.error_exit = jump_out;
+    err_.mgr.output_message = keep_quiet;
+    if (setjmp(err_.jump)) return;
+    jpeg_create_decompress(&info_);
+    ready_ = true;
+  }
+  ~Decoder() {
+    if (ready_) jpeg_destroy_decompress(&info_);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+
+  // Whether the picture's header reads and gives this size, in colours we draw.
+  bool fits(const uint8_t* data, size_t size, int width, int height) {
+    if (!ready_ || size == 0) return false;
+    if (setjmp(err_.jump)) {
+      jpeg_abort_decompress(&info_);
+      return false;
+    }
+    jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
+    const bool read = jpeg_read_header(&info_, TRUE) == JPEG_HEADER_OK;
+    const bool fit = read && int(info_.image_width) == width && int(info_.image_height) == height &&
+                     (info_.jpeg_color_space == JCS_YCbCr || info_.jpeg_color_space == JCS_GRAYSCALE ||
+                      info_.jpeg_color_space == JCS_RGB);
+    jpeg_abort_decompress(&info_);
+    return fit;
+  }
+
+  // Decodes into `out`, which has the picture's size. Damaged data gives
+  // what libjpeg makes of it; false when it gives up.
+  bool decode(const uint8_t* data, size_t size, Pixmap& out) {
+    if (!ready_ || size == 0) return false;
+    if (setjmp(err_.jump)) {
+      jpeg_abort_decompress(&info_);
+      return false;
+    }
+    jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&info_, TRUE) != JPEG_HEADER_OK || int(info_.image_width) != out.width ||
+        int(info_.image_height) != out.height) {
+      jpeg_abort_decompress(&info_);
+      return false;
+    }
+    // Bytes B, G, R, X: a little-endian 0x..RRGGBB pixel.
+    info_.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info_);
+    while (info_.output_scanline < info_.output_height) {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(&out.pixels[size_t(info_.output_scanline) * size_t(out.width)]);
+      if (jpeg_read_scanlines(&info_, &row, 1) != 1) break;
+    }
+    jpeg_abort_decompress(&info_);  // the rest of the data is not needed
+    return true;
+  }
+
+ private:
+  jpeg_decompress_struct info_{};
+  JpegError err_{};
+  bool ready_ = false;
+};
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "JCS_EXT_BGRX is 0x..RRGGBB only on little-endian machines");
+
+using Wide = unsigned __int128;
+
+// Saturated just past the longest film we play, as the film module has it.
+Millis capped(Wide ms) { return ms > Wide(kMaxMediaLength + 1) ? kMaxMediaLength + 1 : Millis(ms); }
+// Rounded to the nearest millisecond, as the film module counts.
+Millis ticks_to_ms(uint64_t ticks, uint32_t scale, uint32_t rate) {
+  return capped((Wide(ticks) * scale * 1000 + rate / 2) / rate);
+}
+
+class MotionJpegFilm final : public FilmEngine {
+ public:
+  MotionJpegFilm(std::vector<uint8_t> bytes, Layout layout) : bytes_(std::move(bytes)), layout_(std::move(layout)) {
+    const Layout& l = layout_;
+    for (const Frame& f : l.frames) times_.push_back(ticks_to_ms(f.tick, l.scale, l.rate));
+    length_ = times_.back() + ticks_to_ms(1, l.scale, l.rate);
+    // The header's length, where it is shorter, as a damaged index can claim more.
+    if (l.length > 0) {
+      const Wide us = (Wide(l.length) * l.scale * 1000000 + l.rate / 2) / l.rate;
+      length_ = std::min(length_, capped(us / 1000));
+    }
+  }
+
+  // The checks the film module makes at its open, and those of this decoder.
+  bool playable() {
+    if (length_ <= 0 || length_ > kMaxMediaLength) return false;
+    for (const Frame& f : layout_.frames)
+      if (!decoder_.fits(bytes_.data() + f.data.at, f.data.size, layout_.width, layout_.height)) return false;
+    show(0);
+    return picture_ != nullptr;
+  }
+
+  std::vector<uint8_t> take_bytes() { return std::move(bytes_); }
+
+  Millis length_ms() const override { return length_; }
+  int width() const override { return layout_.width; }
+  int height() const override { return layout_.height; }
+  bool has_sound() const override { return false; }
+  int picture_index(Millis pos) const override {
+    return std::max(0, int(std::upper_bound(times_.begin(), times_.end(), pos) - times_.begin()) - 1);
+  }
+  std::shared_ptr<const Pixmap> picture_at(Millis pos) override {
+    show(picture_index(pos));
+    return picture_;
+  }
+  Millis next_picture_time(Millis pos) const override {
+    const size_t next = size_t(picture_index(pos)) + 1;
+    return next < times_.size() ? times_[next] : -1;
+  }
+  std::shared_ptr<Voice> sound_from(Millis) override { return nullptr; }
+
+ private:
+  // A picture that does not decode leaves the one before it standing. The
+  // picture handed out stays as it is while it is held.
+  void show(int i) {
+    if (i == shown_) return;
+    shown_ = i;
+    const Span& f = layout_.frames[size_t(i)].data;
+    if (!spare_ || spare_.use_count() > 1) spare_ = std::make_shared<Pixmap>(layout_.width, layout_.height);
+    if (!decoder_.decode(bytes_.data() + f.at, f.size, *spare_)) return;
+    std::swap(picture_, spare_);
+  }
+
+  std::vector<uint8_t> bytes_;
+  Layout layout_;
+  std::vector<Millis> times_;
+  Millis length_ = 0;
+  Decoder decoder_;
+  std::shared_ptr<Pixmap> picture_, spare_;
+  int shown_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<FilmEngine> open_motion_jpeg(std::vector<uint8_t>& bytes) {
+  Layout layout;
+  if (!read_layout(bytes, layout)) return nullptr;
+  auto film = std::make_unique<MotionJpegFilm>(std::move(bytes), std::move(layout));
+  if (film->playable()) return film;
+  // Not ours after all: the bytes go back to the caller for the module.
+  bytes = film->take_bytes();
+  return nullptr;
+}
+
+}  // namespace plat::media

@@ -1,0 +1,154 @@
+// Silent MJPEG films play in the program: every figure and picture as the
+// film module gives them, and anything else is left to the module untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/core/errors.h"
+#include "platform/media/mjpeg_film.h"
+#include "platform/media/module.h"
+#include "tests/common/media_files.h"
+
+namespace {
+
+using namespace plat::media;
+using namespace media_test;
+using plat::Millis;
+using plat::Pixel;
+using plat::rgb;
+
+std::vector<Pixel> Cycle(int n) {
+  const Pixel c[] = {rgb(220, 30, 30), rgb(30, 200, 30), rgb(30, 30, 220), rgb(230, 230, 40), rgb(250, 250, 250)};
+  std::vector<Pixel> v;
+  for (int i = 0; i < n; ++i) v.push_back(c[i % 5]);
+  return v;
+}
+
+// The module's film, or nullptr where it refuses the bytes.
+std::unique_ptr<FilmEngine> ModuleFilm(const Bytes& bytes) {
+  try {
+    return film_module().open(bytes, "f.avi");
+  } catch (const EMCIDeviceError&) {
+    return nullptr;
+  }
+}
+
+void ExpectSameFilm(FilmEngine& ours, FilmEngine& module) {
+  ASSERT_EQ(ours.length_ms(), module.length_ms());
+  ASSERT_EQ(ours.width(), module.width());
+  ASSERT_EQ(ours.height(), module.height());
+  EXPECT_FALSE(ours.has_sound());
+  EXPECT_EQ(ours.sound_from(0), nullptr);
+  std::vector<std::shared_ptr<const plat::Pixmap>> held;
+  std::vector<Pixel> seen;
+  const int cx = ours.width() / 2, cy = ours.height() / 2;
+  for (Millis t = 0; t <= ours.length_ms() + 40; t += 7) {
+    SCOPED_TRACE(t);
+    ASSERT_EQ(ours.picture_index(t), module.picture_index(t));
+    ASSERT_EQ(ours.next_picture_time(t), module.next_picture_time(t));
+    const auto a = ours.picture_at(t);
+    const auto b = module.picture_at(t);
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a) continue;
+    ASSERT_EQ(a->width, ours.width());
+    ASSERT_EQ(a->height, ours.height());
+    const Pixel pa = a->at(cx, cy) & 0xFFFFFF, pb = b->at(cx, cy) & 0xFFFFFF;
+    ASSERT_TRUE(near_colour(pa, pb)) << std::hex << pa << " " << pb;
+    // Corners too: a row or column off would show there first.
+    ASSERT_TRUE(near_colour(a->at(0, 0) & 0xFFFFFF, b->at(0, 0) & 0xFFFFFF));
+    ASSERT_TRUE(near_colour(a->at(a->width - 1, a->height - 1) & 0xFFFFFF, b->at(b->width - 1, b->height - 1) & 0xFFFFFF));
+    held.push_back(a);
+    seen.push_back(pa);
+  }
+  // A picture handed out is never written over while it is held.
+  for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(held[i]->at(cx, cy) & 0xFFFFFF, seen[i]) << i;
+}
+
+TEST(MotionJpegFilm, PlaysEveryFilmOfOursAsTheModuleDoes) {
+  struct Row {
+    const char* what;
+    FilmRecipe recipe;
+  };
+  const Row rows[] = {
+      {"the splash's size and pace", {160, 120, 12, Cycle(36)}},
+      {"10 a second", {64, 48, 10, Cycle(7)}},
+      {"odd sizes, 15 a second", {33, 17, 15, Cycle(9)}},
+      {"25 a second", {50, 38, 25, Cycle(13)}},
+      {"30 a second", {48, 32, 30, Cycle(31)}},
+      {"one picture", {16, 16, 10, Cycle(1)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bytes bytes = avi(row.recipe);
+    auto module = ModuleFilm(bytes);
+    ASSERT_NE(module, nullptr);
+    auto ours = open_motion_jpeg(bytes);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(ours->width(), row.recipe.width);
+    EXPECT_EQ(ours->length_ms(), Millis(row.recipe.colours.size()) * 1000 / row.recipe.fps);
+    ExpectSameFilm(*ours, *module);
+  }
+}
+
+// Cut anywhere, a film ends where its data ends, or is refused, as the
+// module has it; a cut that leaves no picture is the module's to report.
+TEST(MotionJpegFilm, ACutFilmIsWhatTheModuleMakesOfIt) {
+  const Bytes full = avi(FilmRecipe{40, 30, 12, Cycle(12)});
+  int played = 0, shorter = 0;
+  for (size_t n = 0; n < full.size(); n += 61) {
+    SCOPED_TRACE(n);
+    Bytes cut(full.begin(), full.begin() + Bytes::difference_type(n));
+    const Bytes kept = cut;
+    auto module = ModuleFilm(cut);
+    auto ours = open_motion_jpeg(cut);
+    if (!ours) {
+      EXPECT_EQ(cut, kept) << "the module gets the bytes as they were";
+      continue;
+    }
+    ASSERT_NE(module, nullptr);
+    ExpectSameFilm(*ours, *module);
+    ++played;
+    shorter += ours->length_ms() < 1000;
+  }
+  EXPECT_GT(played, 5);
+  EXPECT_GT(shorter, 2);
+}
+
+// A header patched in place, found by the four bytes before it.
+Bytes Patched(Bytes b, const char* after, size_t offset, const void* value, size_t n) {
+  const auto it = std::search(b.begin(), b.end(), after, after + 4);
+  if (it == b.end()) throw std::runtime_error("no chunk " + std::string(after, 4));
+  std::memcpy(&*(it + 8 + Bytes::difference_type(offset)), value, n);
+  return b;
+}
+
+TEST(MotionJpegFilm, LeavesEveryOtherFilmToTheModuleUntouched) {
+  const Bytes plain = avi(FilmRecipe{32, 24, 10, Cycle(4)});
+  const int32_t narrower = 16, late = 3;
+  Bytes two_riffs = plain;
+  for (const char* c : {"RIFF", "\x0c\0\0\0", "AVIXLIST", "\0\0\0\0"}) two_riffs.insert(two_riffs.end(), c, c + 4);
+  struct Row {
+    const char* what;
+    Bytes bytes;
+  };
+  const Row rows[] = {
+      {"with sound", avi(FilmRecipe{32, 24, 10, Cycle(4), 1000, 22050})},
+      {"MPEG-4", avi(FilmRecipe{32, 24, 10, Cycle(4), 0, 22050, "mpeg4"})},
+      {"pictures of another size than the header's", Patched(plain, "strf", 4, &narrower, 4)},
+      {"a stream that starts late", Patched(plain, "strh", 28, &late, 4)},
+      {"another codec named in the header", Patched(plain, "strf", 16, "XVID", 4)},
+      {"a second RIFF", two_riffs},
+      {"no AVI", Bytes(plain.begin() + 4, plain.end())},
+      {"nothing", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bytes bytes = row.bytes;
+    EXPECT_EQ(open_motion_jpeg(bytes), nullptr);
+    EXPECT_EQ(bytes, row.bytes);
+  }
+}
+
+}  // namespace
