@@ -23,6 +23,7 @@ struct WindowSetup {
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;  // client area in screen pixels
   bool in_taskbar = false;
+  bool operator==(const WindowSetup&) const = default;
 };
 
 // Activated: the desktop raised or focused one of our windows on its own

@@ -227,6 +227,8 @@ bool TApplication::PrefetchStep() {
         prefetch_step_ms_ = 0.7 * prefetch_step_ms_ + 0.3 * took;
         return true;
       }
+      // Its window too: making one costs half a millisecond of the first visit.
+      if (f->Composed() && CreateAhead(f)) return true;
       // A hidden window needs its painted image only: its decoded pictures go.
       if (ForgettablePictureBytes(f) > 0) {
         ForgetPictures(f);

@@ -110,6 +110,11 @@ class TApplication : public TComponent {
 
   // Called by TForm and TControl.
   void FormShown(TForm* f);
+  // The window system's window for f as it would be made now.
+  plat::WindowSetup SetupOf(TForm* f, int x, int y) const;
+  // Makes a hidden room's window in the backend ahead of its first showing,
+  // which then costs no window creation; false when there is nothing to do.
+  bool CreateAhead(TForm* f);
   void FormHidden(TForm* f);
   void FormDestroyed(TForm* f);
   void ControlDestroyed(TControl* c);

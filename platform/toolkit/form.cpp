@@ -95,7 +95,10 @@ TForm::~TForm() {
 
 void TForm::SetCaption(const std::string& s) {
   caption_ = s;
-  if (created_in_backend_) plat::backend().set_title(id_, (Application && this == Application->MainForm) ? Application->Title : s);
+  if (!created_in_backend_) return;
+  const std::string title = (Application && this == Application->MainForm) ? Application->Title : s;
+  plat::backend().set_title(id_, title);
+  if (created_ahead_) ahead_setup_.title = title;
 }
 
 void TForm::CreateFromDefinition() {
@@ -117,20 +120,28 @@ plat::WindowKind TForm::Kind() const {
 }
 
 void TForm::Place() {
-  int sw = 0, sh = 0;
-  plat::backend().screen_size(sw, sh);
   if (WindowState == wsMaximized) {
+    int sw = 0, sh = 0;
+    plat::backend().screen_size(sw, sh);
     screen_x_ = 0;
     screen_y_ = 0;
     SetBounds(left_, top_, sw, sh);
-  } else if (Position == poDesigned || Position == poDefault || Position == poDefaultPosOnly) {
-    screen_x_ = left_;
-    screen_y_ = top_;
   } else {
-    screen_x_ = (sw - width_) / 2;
-    screen_y_ = (sh - height_) / 2;
+    PlaceAt(screen_x_, screen_y_);
   }
   placed_ = true;
+}
+
+void TForm::PlaceAt(int& x, int& y) const {
+  if (Position == poDesigned || Position == poDefault || Position == poDefaultPosOnly) {
+    x = left_;
+    y = top_;
+    return;
+  }
+  int sw = 0, sh = 0;
+  plat::backend().screen_size(sw, sh);
+  x = (sw - width_) / 2;
+  y = (sh - height_) / 2;
 }
 
 void TForm::SetVisible(bool v) {
@@ -213,6 +224,12 @@ void TForm::PaintNow() {
   dirty_ = true;
   Image();
   if (visible_ && created_in_backend_) plat::backend().present(id_, image_);
+}
+
+void TForm::PresentAgain() {
+  if (!visible_ || !created_in_backend_) return;
+  Image();
+  plat::backend().present(id_, image_);
 }
 
 void TForm::PaintSelf(Pixmap& target, int ox, int oy, const Rect& clip) {

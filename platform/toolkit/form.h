@@ -72,6 +72,8 @@ class TForm : public TWinControl {
   unsigned long ChangesWhileHidden() const { return changes_; }
   bool Dirty() const { return dirty_; }
   void PaintNow();
+  // Shows the window's picture again, painting it first only if out of date.
+  void PresentAgain();
   // The image is painted and up to date.
   bool Composed() const;
   bool HasImage() const { return !image_.empty(); }
@@ -87,6 +89,9 @@ class TForm : public TWinControl {
   int ScreenTop() const { return screen_y_; }
   bool Placed() const { return placed_; }
   void Place();
+  // Where Place would put the window now, without placing it (not for a
+  // maximised window, whose size Place changes).
+  void PlaceAt(int& x, int& y) const;
   plat::WindowKind Kind() const;
 
   // Windows created in code (message box, menus) carry no definition.
@@ -102,6 +107,9 @@ class TForm : public TWinControl {
   std::string caption_;
   plat::WindowId id_ = 0;
   bool created_in_backend_ = false;
+  // Made in the backend while idle, before its first showing, as it was set up then.
+  bool created_ahead_ = false;
+  plat::WindowSetup ahead_setup_;
   bool placed_ = false;
   int screen_x_ = 0, screen_y_ = 0;
   bool dirty_ = true;

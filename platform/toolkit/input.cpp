@@ -65,9 +65,15 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
       break;
     }
     case InputType::Expose: {
-      for (TForm* f : stack_) {
-        if (f->id_ == ev.window) f->InvalidateWindow();
-      }
+      // The window system lost the window's pixels (uncovered, or mapped
+      // after its picture came): shown again as last painted.
+      auto show = [&](TForm* f) {
+        if (f && f->id_ == ev.window) f->PresentAgain();
+      };
+      for (TForm* f : std::vector<TForm*>(stack_)) show(f);
+      for (TForm* f : std::vector<TForm*>(floating_)) show(f);
+      for (TForm* f : std::vector<TForm*>(modal_)) show(f);
+      show(menu_window_);
       break;
     }
     case InputType::Moved: {

@@ -18,19 +18,42 @@ void TApplication::ApplyStack() {
   plat::backend().apply_stack(ids, active);
 }
 
+plat::WindowSetup TApplication::SetupOf(TForm* f, int x, int y) const {
+  plat::WindowSetup setup;
+  setup.kind = f->Kind();
+  setup.title = f == MainForm ? Title : f->Caption();
+  setup.x = x;
+  setup.y = y;
+  setup.width = f->Width();
+  setup.height = f->Height();
+  setup.in_taskbar = f == MainForm;
+  return setup;
+}
+
+bool TApplication::CreateAhead(TForm* f) {
+  if (f->created_in_backend_ || f->placed_ || f->Kind() != plat::WindowKind::Borderless || f->WindowState == wsMaximized)
+    return false;
+  int x = 0, y = 0;
+  f->PlaceAt(x, y);
+  f->ahead_setup_ = SetupOf(f, x, y);
+  plat::backend().create_window(f->id_, f->ahead_setup_);
+  f->created_in_backend_ = true;
+  f->created_ahead_ = true;
+  return true;
+}
+
 void TApplication::FormShown(TForm* f) {
   prefetch_settled_ = false;
   auto& be = plat::backend();
   if (!f->placed_) f->Place();
+  const plat::WindowSetup setup = SetupOf(f, f->screen_x_, f->screen_y_);
+  // Made ahead for another place, size or title than it shows with now: made again.
+  if (f->created_ahead_ && !(f->ahead_setup_ == setup)) {
+    be.destroy_window(f->id_);
+    f->created_in_backend_ = false;
+  }
+  f->created_ahead_ = false;
   if (!f->created_in_backend_) {
-    plat::WindowSetup setup;
-    setup.kind = f->Kind();
-    setup.title = f == MainForm ? Title : f->Caption();
-    setup.x = f->screen_x_;
-    setup.y = f->screen_y_;
-    setup.width = f->Width();
-    setup.height = f->Height();
-    setup.in_taskbar = f == MainForm;
     be.create_window(f->id_, setup);
     f->created_in_backend_ = true;
   }

@@ -2,8 +2,8 @@
 # Installing the game: `cmake --install` into a temporary prefix, the
 # launcher started from another working directory shows the start room and
 # answers --help and --version; without its data folder it says so and ends
-# with exit code 1. The game loads its film module from beside the program,
-# the MIDI module not before a melody plays. The validators pass, every icon
+# with exit code 1. The game loads its film module from beside the program
+# for a film of FFmpeg's, the MIDI module not before a melody plays. The validators pass, every icon
 # has its size, and the .deb built by CPack holds the program and its modules,
 # the data, the menu entry, the icons and the metadata, with its library
 # dependencies filled in.
@@ -42,10 +42,10 @@ start_game /
 await_window PRALO
 room_places 1
 start_room
-# The splash's film brought the film module from beside the program; the
-# MIDI module waits for the first melody, and the program links neither library.
+# The splash's own film plays without the film module, and the MIDI module
+# waits for the first melody; the program links neither library.
 maps=/proc/$game_pid/maps
-grep -q "/usr/libexec/pralo/pralo_film\.so\$" "$maps" || fail "the installed game did not load its film module"
+grep -q "pralo_film\.so" "$maps" && fail "the film module was loaded for the splash's own film"
 grep -q "pralo_midi\.so" "$maps" && fail "the MIDI module was loaded before any melody played"
 ldd "$root/usr/libexec/pralo/pralo" | grep -E "libav|libsw|fluidsynth" && fail "the program links FFmpeg or FluidSynth"
 click_at $((sx + 532)) $((sy + 332))
@@ -53,6 +53,17 @@ expect_room Brunnen "$rx" "$ry" 640 480 0 0
 click_at $((rx + 320)) $((ry + 455))
 start_room
 quit_game
+
+# A splash film of another kind brings the film module from beside the program.
+cp "$root/usr/share/pralo/P.avi" "$work/P.avi"
+cp "$root/usr/share/pralo/Video.avi" "$root/usr/share/pralo/P.avi"
+start_game /
+await_window PRALO
+room_places 1
+start_room
+grep -q "/usr/libexec/pralo/pralo_film\.so\$" "/proc/$game_pid/maps" || fail "the installed game did not load its film module"
+quit_game
+cp "$work/P.avi" "$root/usr/share/pralo/P.avi"
 
 # Without its data folder: a clear message and exit code 1.
 mv "$root/usr/share/pralo" "$root/usr/share/pralo.away"
@@ -74,7 +85,7 @@ for f in usr/bin/pralo usr/libexec/pralo/pralo usr/libexec/pralo/pralo_film.so u
   grep -q " \./$f\$" "$work/contents" || fail "the .deb lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libfluidsynth libavformat timgm6mb-soundfont; do
+for lib in libsdl2 libjpeg62-turbo libfluidsynth libavformat timgm6mb-soundfont; do
   case "$depends" in *"$lib"*) ;; *) fail "the .deb does not depend on $lib: $depends" ;; esac
 done
 echo "install end-to-end: ok"

@@ -25,7 +25,10 @@ class HeadlessBackend : public Backend {
     w = screen_w;
     h = screen_h;
   }
-  void create_window(WindowId id, const WindowSetup& setup) override { windows[id].setup = setup; }
+  void create_window(WindowId id, const WindowSetup& setup) override {
+    windows[id].setup = setup;
+    ++windows_made;
+  }
   void destroy_window(WindowId id) override { windows.erase(id); }
   void set_title(WindowId id, const std::string& title) override { windows[id].setup.title = title; }
   void set_visible(WindowId id, bool v) override { windows[id].visible = v; }
@@ -48,6 +51,7 @@ class HeadlessBackend : public Backend {
 
   int screen_w = 1024, screen_h = 768;
   std::map<WindowId, Window> windows;
+  int windows_made = 0;
   std::vector<WindowId> stack;
   WindowId focus = 0;
   CursorShape cursor;

@@ -210,9 +210,11 @@ class SdlBackend : public Backend {
   void present(WindowId id, const Pixmap& image) override {
     auto* w = Find(id);
     if (!w || image.empty()) return;
+    const Pixmap& shown = scale_ == 1 ? image : Scaled(image);
+    if (!w->surface && X11PutPicture(w->window, shown)) return;
     SDL_Surface* s = SDL_GetWindowSurface(w->window);
     if (!s) return;
-    const Pixmap& shown = scale_ == 1 ? image : Scaled(image);
+    w->surface = true;
     const int width = std::min(shown.width, s->w), height = std::min(shown.height, s->h);
     if (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
       SDL_LockSurface(s);
@@ -257,6 +259,7 @@ class SdlBackend : public Backend {
     bool in_taskbar = false;
     WindowId owner = 0;
     int x = 0, y = 0;  // the client area's top left in logical pixels, as the toolkit knows it
+    bool surface = false;  // shown through SDL's window surface, not straight through X
   };
 
   // Whole pixels only: every logical pixel becomes a scale x scale block.
@@ -408,8 +411,15 @@ class SdlBackend : public Backend {
             out.push_back(ev);
             break;
           case SDL_WINDOWEVENT_EXPOSED:
-            // The window surface still holds the last picture.
-            if (auto* w = Find(ev.window)) SDL_UpdateWindowSurface(w->window);
+            // A window surface still holds the last picture; without one,
+            // the toolkit shows its picture again.
+            if (auto* w = Find(ev.window); w && w->surface) {
+              SDL_UpdateWindowSurface(w->window);
+            } else if (w) {
+              InputEvent expose = ev;
+              expose.type = InputType::Expose;
+              out.push_back(expose);
+            }
             // Mapped anew: the window manager may have placed it elsewhere.
             Follow(ev.window, kUnknown, kUnknown, out);
             break;

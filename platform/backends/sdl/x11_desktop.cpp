@@ -104,6 +104,26 @@ bool X11ClientOrigin(SDL_Window* w, int& x, int& y) {
   return XTranslateCoordinates(d, xw, DefaultRootWindow(d), 0, 0, &x, &y, &child);
 }
 
+bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
+  Display* d;
+  Window x;
+  if (image.empty() || !X11Of(w, d, x)) return false;
+  const int screen = DefaultScreen(d);
+  Visual* v = DefaultVisual(d, screen);
+  // SDL makes its windows with the screen's default visual.
+  if (DefaultDepth(d, screen) != 24 || v->c_class != TrueColor || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
+      v->blue_mask != 0xFF)
+    return false;
+  XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<Pixel*>(image.pixels.data())),
+                             unsigned(image.width), unsigned(image.height), 32, image.width * 4);
+  if (!img) return false;
+  XPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, unsigned(image.width), unsigned(image.height));
+  img->data = nullptr;  // ours, not Xlib's to free
+  XDestroyImage(img);
+  XSync(d, False);
+  return true;
+}
+
 int X11ResourceScale() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 0;
@@ -128,6 +148,7 @@ void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
+bool X11PutPicture(SDL_Window*, const Pixmap&) { return false; }
 int X11ResourceScale() { return 0; }
 #endif
 

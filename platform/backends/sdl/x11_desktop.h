@@ -4,6 +4,8 @@
 // does nothing when the window is not an X11 window.
 #include <SDL.h>
 
+#include "platform/core/pixmap.h"
+
 namespace plat::sdl {
 
 // Xlib's default error handler ends the process on any error.
@@ -33,6 +35,13 @@ void X11RaiseQuietly(SDL_Window* w);
 // window still sat on the root, read after the window manager framed it,
 // counts the frame's place twice.
 bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
+
+// Draws `image` (0x00RRGGBB, its rows one after another) into the window
+// with a plain XPutImage and waits until the server has it. SDL's window
+// surface would keep a second copy of every window ever shown, in shared
+// memory made at its first showing; this keeps none. False when the window
+// is no X11 window or its screen is not 24-bit true colour.
+bool X11PutPicture(SDL_Window* w, const Pixmap& image);
 
 // The desktop's own scale: Xft.dpi / 96, rounded down; 0 when not set.
 int X11ResourceScale();

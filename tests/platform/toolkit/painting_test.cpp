@@ -2,6 +2,8 @@
 // operations, labels drawing no background, windowed controls on top.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/toolkit/bmp.h"
 #include "platform/core/resources.h"
 #include "tests/common/test_forms.h"
@@ -27,6 +29,17 @@ class PaintingTest : public ToolkitTest {
     plat::override_resource("TEST_ROOM", plat::encode_bmp24(Coordinates(640, 480)));
   }
   void TearDown() override { plat::clear_resource_overrides(); }
+  // Rooms Room0, Room1 ... of 640 x 480, each showing TEST_ROOM.
+  static std::vector<TTestForm*> MakeRooms(int n) {
+    std::vector<TTestForm*> rooms;
+    for (int i = 0; i < n; ++i) {
+      const std::string name = "Room" + std::to_string(i);
+      rooms.push_back(MakeForm("T" + name, RoomDefinition(name, "T" + name, 640, 480,
+                                                           "  object Image1: TImage\n    Align = alClient\n"
+                                                           "    Picture = 'TEST_ROOM'\n  end\n")));
+    }
+    return rooms;
+  }
 };
 
 TEST_F(PaintingTest, ACentredPictureInASmallerRoomLosesFourPixelsAtEachEdge) {
@@ -170,13 +183,7 @@ TEST_F(PaintingTest, PanelsHideWhatTheyCoverAndNothingElse) {
 // rooms; a room changed after it was painted ahead shows the change.
 TEST_F(PaintingTest, PaintingAheadStaysWithinItsBudgetAndMissesNoChange) {
   plat::override_resource("TEST_OTHER", plat::encode_bmp24(Pixmap(640, 480, rgb(7, 8, 9))));
-  std::vector<TTestForm*> rooms;
-  for (int i = 0; i < 5; ++i) {
-    const std::string name = "Room" + std::to_string(i);
-    rooms.push_back(MakeForm("T" + name, RoomDefinition(name, "T" + name, 640, 480,
-                                                         "  object Image1: TImage\n    Align = alClient\n"
-                                                         "    Picture = 'TEST_ROOM'\n  end\n")));
-  }
+  const std::vector<TTestForm*> rooms = MakeRooms(5);
   Application->ShowMainForm();
   driver.process();
   Application->SetPrefetchBudget(2 * 640 * 480 * 4);
@@ -229,6 +236,72 @@ TEST_F(PaintingTest, PaintingAheadStaysWithinItsBudgetAndMissesNoChange) {
   rooms[3]->InvalidateWindow();
   EXPECT_EQ(driver.image(rooms[3]).pixels, ahead.pixels);
   EXPECT_EQ(ahead.pixels, Coordinates(640, 480).pixels);
+}
+
+// A room painted ahead gets its window made ahead, hidden, where it will show;
+// its first showing then makes none, unless its place or size changed since.
+TEST_F(PaintingTest, RoomsPaintedAheadHaveTheirWindowsMadeWhereTheyWillShow) {
+  struct Case {
+    const char* what;
+    std::function<void(TForm*)> change;  // after the window was made ahead
+    bool made_again;
+  };
+  const Case cases[] = {
+      {"unchanged", [](TForm*) {}, false},
+      {"a new caption", [](TForm* f) { f->SetCaption("Anders"); }, false},
+      {"placed by its own coordinates", [](TForm* f) {
+         f->Position = poDesigned;
+         f->SetBounds(10, 20, f->Width(), f->Height());
+       }, true},
+      {"a new size", [](TForm* f) { f->SetBounds(f->Left(), f->Top(), 320, 240); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::HeadlessDriver fresh;
+    const std::vector<TTestForm*> rooms = MakeRooms(2);
+    Application->ShowMainForm();
+    fresh.process();
+    auto& be = fresh.backend();
+    ASSERT_EQ(be.windows.count(rooms[1]->WindowId()), 0u);
+    int steps = 0;
+    while (Application->PrefetchStep()) ASSERT_LT(++steps, 100);
+    ASSERT_EQ(be.windows.count(rooms[1]->WindowId()), 1u);
+    const auto& ahead = be.windows.at(rooms[1]->WindowId());
+    EXPECT_FALSE(ahead.visible);
+    EXPECT_EQ(ahead.presents, 0);
+    EXPECT_EQ(ahead.setup.x, (1024 - 640) / 2);
+    const int made = be.windows_made;
+    c.change(rooms[1]);
+    rooms[1]->Show();
+    fresh.process();
+    EXPECT_EQ(be.windows_made - made, c.made_again ? 1 : 0);
+    const auto& shown = be.windows.at(rooms[1]->WindowId());
+    EXPECT_TRUE(shown.visible);
+    EXPECT_EQ(shown.setup.x, rooms[1]->ScreenLeft());
+    EXPECT_EQ(shown.setup.y, rooms[1]->ScreenTop());
+    EXPECT_EQ(shown.setup.width, rooms[1]->Width());
+    EXPECT_EQ(shown.setup.title, rooms[1]->Caption());
+    EXPECT_GE(shown.presents, 1);
+  }
+}
+
+// The window system lost a window's pixels: its picture is shown again as it
+// was, without painting it anew.
+TEST_F(PaintingTest, AnExposedWindowShowsItsPictureAgainUnpainted) {
+  TTestForm* room = MakeRooms(1)[0];
+  Application->ShowMainForm();
+  driver.process();
+  driver.backend().keep_presented = true;
+  const int before = driver.backend().windows.at(room->WindowId()).presents;
+  plat::InputEvent expose;
+  expose.type = plat::InputType::Expose;
+  expose.window = room->WindowId();
+  driver.backend().queue.push_back(expose);
+  driver.process();
+  const auto& w = driver.backend().windows.at(room->WindowId());
+  EXPECT_EQ(w.presents, before + 1);
+  EXPECT_FALSE(room->Dirty());
+  EXPECT_EQ(w.presented.pixels, Coordinates(640, 480).pixels);
 }
 
 TEST(CanvasTest, CopyRectScalesAndBrushCopyReplacesTheKeyColour) {
