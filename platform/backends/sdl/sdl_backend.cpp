@@ -43,6 +43,10 @@ class SdlBackend : public Backend {
     // dbus-launch, which dies with the display and takes the game with it
     // (exit code 1 at quitting). The game needs no bus.
     if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // The game takes no typed text, so the input method SDL opens needs no
+    // compose sequences. Xlib reads the locale's table of them (thousands of
+    // lines, twice) while the display opens: a quarter of start-up's CPU.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && !RetryX11()) return false;
     // Without a display SDL falls back to drivers that show nothing; a player
