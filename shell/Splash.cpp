@@ -59,7 +59,8 @@ const ClassInfo& TSplashScreen::StaticClass() {
 void ShowSplash() {
   NewForm<TSplashScreenForm>(nullptr, &SplashScreenForm);
   SplashScreenForm->Show();
-  SplashScreenForm->PaintNow();
+  // Painted at once: shown as painted, and painted again only if out of date.
+  SplashScreenForm->PresentAgain();
 }
 
 bool SplashWanted(const std::string& program_path) {

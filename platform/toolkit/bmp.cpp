@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/toolkit/dib.h"
@@ -20,16 +21,27 @@ bool valid_mask(uint32_t m) {
 }
 
 // A bit field of any width scaled to 0..255, rounded to the nearest step.
+// Fields of up to 12 bits (every 16-bit format) go through a table: three
+// divisions a pixel made the splash's logo a third of its first paint.
 struct Field {
   uint32_t mask = 0;
   int shift = 0;
   uint64_t max = 0;
+  std::vector<uint8_t> table;
   explicit Field(uint32_t m) : mask(m) {
-    if (m) shift = std::countr_zero(m), max = (uint64_t(1) << std::popcount(m)) - 1;
+    if (!m) return;
+    shift = std::countr_zero(m);
+    max = (uint64_t(1) << std::popcount(m)) - 1;
+    if (max < 4096) {
+      table.resize(size_t(max) + 1);
+      for (uint64_t v = 0; v <= max; ++v) table[size_t(v)] = uint8_t(scale(v));
+    }
   }
+  int scale(uint64_t v) const { return int((v * 255 + max / 2) / max); }
   int operator()(uint32_t value) const {
     if (!mask) return 0;
-    return int((uint64_t((value & mask) >> shift) * 255 + max / 2) / max);
+    const uint32_t v = (value & mask) >> shift;
+    return table.empty() ? scale(v) : table[v];
   }
 };
 
