@@ -6,7 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
-
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -104,6 +106,65 @@ bool X11ClientOrigin(SDL_Window* w, int& x, int& y) {
   return XTranslateCoordinates(d, xw, DefaultRootWindow(d), 0, 0, &x, &y, &child);
 }
 
+namespace {
+
+// One shared-memory segment for every window's picture, as large as the
+// largest yet: a picture goes through it to the server without passing the
+// socket. The server has read it once XSync returns, so the next may follow.
+struct SharedPicture {
+  Display* display = nullptr;
+  XShmSegmentInfo info{};
+  size_t size = 0;
+  bool failed = false;  // no MIT-SHM here (a remote display): plain XPutImage
+
+  // Never dropped at exit: the display outlives every window, and the
+  // kernel frees the segment with the process (it is marked for removal).
+  void Drop() {
+    if (!size) return;
+    XShmDetach(display, &info);
+    XSync(display, False);
+    shmdt(info.shmaddr);
+    size = 0;
+  }
+  static int Refuse(Display*, XErrorEvent*) {
+    refused = true;
+    return 0;
+  }
+  static inline bool refused = false;
+
+  // Room for `bytes`; false when shared memory cannot be had.
+  bool Fit(Display* d, size_t bytes) {
+    if (failed || (d == display && bytes <= size)) return !failed;
+    if (display && d != display) size = 0;  // that display is gone with its segment
+    Drop();
+    display = d;
+    if (!XShmQueryExtension(d)) return !(failed = true);
+    info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (info.shmid < 0) return !(failed = true);
+    info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    // Marked for removal at once: it goes when the last of us lets go, even after a crash.
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    if (info.shmaddr == reinterpret_cast<char*>(-1)) return !(failed = true);
+    info.readOnly = True;
+    refused = false;
+    XSync(d, False);
+    auto* before = XSetErrorHandler(Refuse);
+    XShmAttach(d, &info);
+    XSync(d, False);
+    XSetErrorHandler(before);
+    if (refused) {
+      shmdt(info.shmaddr);
+      return !(failed = true);
+    }
+    size = bytes;
+    return true;
+  }
+};
+
+SharedPicture g_shared;
+
+}  // namespace
+
 bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
   Display* d;
   Window x;
@@ -114,10 +175,23 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
   if (DefaultDepth(d, screen) != 24 || v->c_class != TrueColor || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
       v->blue_mask != 0xFF)
     return false;
+  const unsigned width = unsigned(image.width), height = unsigned(image.height);
+  const size_t bytes = image.pixels.size() * sizeof(Pixel);
+  if (g_shared.Fit(d, bytes)) {
+    XImage* img = XShmCreateImage(d, v, 24, ZPixmap, g_shared.info.shmaddr, &g_shared.info, width, height);
+    if (img) {
+      std::memcpy(g_shared.info.shmaddr, image.pixels.data(), bytes);
+      XShmPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, width, height, False);
+      img->data = nullptr;
+      XDestroyImage(img);
+      XSync(d, False);
+      return true;
+    }
+  }
   XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<Pixel*>(image.pixels.data())),
-                             unsigned(image.width), unsigned(image.height), 32, image.width * 4);
+                             width, height, 32, image.width * 4);
   if (!img) return false;
-  XPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, unsigned(image.width), unsigned(image.height));
+  XPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, width, height);
   img->data = nullptr;  // ours, not Xlib's to free
   XDestroyImage(img);
   XSync(d, False);

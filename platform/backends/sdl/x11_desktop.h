@@ -37,10 +37,11 @@ void X11RaiseQuietly(SDL_Window* w);
 bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
 
 // Draws `image` (0x00RRGGBB, its rows one after another) into the window
-// with a plain XPutImage and waits until the server has it. SDL's window
-// surface would keep a second copy of every window ever shown, in shared
-// memory made at its first showing; this keeps none. False when the window
-// is no X11 window or its screen is not 24-bit true colour.
+// and waits until the server has it. SDL's window surface would keep a
+// second copy of every window ever shown, in shared memory made at its first
+// showing; this shares one segment among all windows (a plain XPutImage
+// where the display has no MIT-SHM). False when the window is no X11 window
+// or its screen is not 24-bit true colour.
 bool X11PutPicture(SDL_Window* w, const Pixmap& image);
 
 // The desktop's own scale: Xft.dpi / 96, rounded down; 0 when not set.
