@@ -99,10 +99,15 @@ bool read_layout(const std::vector<uint8_t>& b, Layout& out) {
   if (out.scale == 0 || out.rate == 0) return false;
 
   // Pictures of stream 00, in the file's order, also inside 'rec ' lists.
-  auto walk = [&](auto&& self, Span in) -> void {
+  // Those are one level deep; a file nesting them deeper is not ours (and
+  // could otherwise run the stack out).
+  auto walk = [&](auto&& self, Span in, int depth) -> void {
     each_chunk(b, in.at, in.at + in.size, [&](const uint8_t* id, Span s, bool whole) {
       if (is(id, "LIST")) {
-        if (s.size >= 4 && is(b.data() + s.at, "rec ")) self(self, Span{s.at + 4, s.size - 4});
+        if (s.size >= 4 && is(b.data() + s.at, "rec ")) {
+          if (depth >= 2) ok = false;
+          else self(self, Span{s.at + 4, s.size - 4}, depth + 1);
+        }
       } else if (id[0] == '0' && id[1] == '0' && id[2] == 'd' && (id[3] == 'c' || id[3] == 'b')) {
         // A picture cut short by the file's end is no picture.
         if (whole && s.size > 0) out.frames.push_back({s, out.chunks});
@@ -113,7 +118,7 @@ bool read_layout(const std::vector<uint8_t>& b, Layout& out) {
       return true;
     });
   };
-  walk(walk, movi);
+  walk(walk, movi, 0);
   return ok && !out.frames.empty();
 }
 
@@ -151,7 +156,10 @@ class Decoder {
     }
     jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
     const bool read = jpeg_read_header(&info_, TRUE) == JPEG_HEADER_OK;
+    // Motion JPEG is baseline: a progressive picture would hold all its
+    // coefficients in memory, hundreds of megabytes at the largest size.
     const bool fit = read && int(info_.image_width) == width && int(info_.image_height) == height &&
+                     !info_.progressive_mode &&
                      (info_.jpeg_color_space == JCS_YCbCr || info_.jpeg_color_space == JCS_GRAYSCALE ||
                       info_.jpeg_color_space == JCS_RGB);
     jpeg_abort_decompress(&info_);

@@ -124,6 +124,47 @@ Bytes Patched(Bytes b, const char* after, size_t offset, const void* value, size
   return b;
 }
 
+void PutU32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// The film with its pictures wrapped in `depth` nested 'rec ' lists.
+Bytes Nested(const Bytes& film, int depth) {
+  const char* movi = "movi";
+  const size_t p = size_t(std::search(film.begin(), film.end(), movi, movi + 4) - film.begin());
+  const size_t list = p - 8, end = p + (size_t(film[p - 4]) | size_t(film[p - 3]) << 8 |
+                                        size_t(film[p - 2]) << 16 | size_t(film[p - 1]) << 24);
+  const size_t payload = end - (p + 4);
+  Bytes out(film.begin(), film.begin() + Bytes::difference_type(list));
+  // Outermost first: the movi list, then the 'rec ' lists inside it.
+  for (int level = depth; level >= 0; --level) {
+    const size_t at = out.size();
+    const char* head = level == depth ? "LIST....movi" : "LIST....rec ";
+    out.insert(out.end(), head, head + 12);
+    PutU32(out, at + 4, uint32_t(4 + payload + 12 * size_t(level)));
+  }
+  out.insert(out.end(), film.begin() + Bytes::difference_type(p + 4), film.end());
+  PutU32(out, 4, uint32_t(out.size() - 8));
+  return out;
+}
+
+// Pictures in a 'rec ' list play; lists nested deeper than any writer makes
+// them are refused, however deep, without running the stack out.
+TEST(MotionJpegFilm, PicturesInRecordListsPlayAndDeepNestingIsRefused) {
+  const Bytes plain = avi(FilmRecipe{32, 24, 10, Cycle(4)});
+  Bytes one = Nested(plain, 1);
+  auto film = open_motion_jpeg(one);
+  ASSERT_NE(film, nullptr);
+  EXPECT_EQ(film->length_ms(), 400);
+  for (int depth : {3, 200000}) {
+    SCOPED_TRACE(depth);
+    Bytes deep = Nested(plain, depth);
+    const Bytes kept = deep;
+    EXPECT_EQ(open_motion_jpeg(deep), nullptr);
+    EXPECT_EQ(deep, kept);
+  }
+}
+
 TEST(MotionJpegFilm, LeavesEveryOtherFilmToTheModuleUntouched) {
   const Bytes plain = avi(FilmRecipe{32, 24, 10, Cycle(4)});
   const int32_t narrower = 16, late = 3;
