@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
       ++smaller;
     }
   }
-  const double map_cpu_ms = CpuSecondsOf(pid) * 1000.0;
+  // Neither the game nor the floor ends a thread before its window maps.
+  const double map_cpu_ms = PreciseCpuSecondsOf(pid) * 1000.0;
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
   double c0 = PreciseCpuSecondsOf(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(idle));
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  std::printf("map_ms=%.1f map_cpu_ms=%.0f cpu_percent=%.3f peak_rss_mb=%.1f smaller_windows=%d\n", map_ms, map_cpu_ms,
+  std::printf("map_ms=%.1f map_cpu_ms=%.1f cpu_percent=%.3f peak_rss_mb=%.1f smaller_windows=%d\n", map_ms, map_cpu_ms,
               cpu, rss, smaller);
   XCloseDisplay(d);
   return 0;

@@ -27,7 +27,7 @@ done
 {
   heading "Game benchmark, SDL_AUDIODRIVER=dummy"
   row "launch -> start room mapped (the first window at least 600 wide; ms, $rounds rounds)" bare_map game_map "<= 1.5 x floor + 50 ms"
-  row "launch CPU until then (ms, 10 ms ticks)" bare_cpu0 game_cpu0 "<= 2 x floor" 2
+  row "launch CPU until then (ms, the threads' scheduler time)" bare_cpu0 game_cpu0 "<= 2 x floor" 2
   row "idle CPU in the start room, ${settle} s after launch (the bird song is ${birds%.*} s; % of a core from the threads' scheduler time, 3 x 10 s)" \
     bare_idle game_idle "<= 1.1 x floor (1.2 x with the 10 ms timer)" 1.1
   row "peak resident memory (MB)" bare_rss game_rss "<= 30 MB at the start room"

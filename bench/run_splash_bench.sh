@@ -30,8 +30,8 @@ floor_extra=$(median <"$tmp/floor_extra"); game_extra=$(median <"$tmp/game_extra
   row "launch -> main window mapped, without a first window (ms)" b g ""
   row "launch -> main window mapped, with the splash-sized first window (ms)" bs gs ""
   row "what the first window adds, per round (ms)" floor_extra game_extra "<= what one small window adds"
-  row "launch CPU until the main window, without (ms, 10 ms ticks)" b_cpu g_cpu ""
-  row "launch CPU until the main window, with (ms, 10 ms ticks)" bs_cpu gs_cpu ""
+  row "launch CPU until the main window, without (ms, the threads' scheduler time)" b_cpu g_cpu ""
+  row "launch CPU until the main window, with (ms, the threads' scheduler time)" bs_cpu gs_cpu ""
   echo
   echo "The splash adds $game_extra ms (median of the rounds' differences) where one small window adds $floor_extra ms:"
   echo "$(awk "BEGIN{exit !($game_extra <= $floor_extra)}" && echo met || echo "not met")."
