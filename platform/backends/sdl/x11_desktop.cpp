@@ -177,8 +177,18 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
     return false;
   const unsigned width = unsigned(image.width), height = unsigned(image.height);
   const size_t bytes = image.pixels.size() * sizeof(Pixel);
-  if (g_shared.Fit(d, bytes)) {
+  // Our pixels are 32-bit words in the host's byte order: a server that
+  // packs 24-bit pixels, or (through shared memory, where nothing converts)
+  // orders bytes otherwise, gets them the plain way or through SDL.
+  const int host = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+  auto fits = [&](XImage* img) { return img->bits_per_pixel == 32 && img->bytes_per_line == image.width * 4; };
+  if (ImageByteOrder(d) == host && g_shared.Fit(d, bytes)) {
     XImage* img = XShmCreateImage(d, v, 24, ZPixmap, g_shared.info.shmaddr, &g_shared.info, width, height);
+    if (img && !fits(img)) {
+      img->data = nullptr;
+      XDestroyImage(img);
+      img = nullptr;
+    }
     if (img) {
       std::memcpy(g_shared.info.shmaddr, image.pixels.data(), bytes);
       XShmPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, width, height, False);
@@ -191,6 +201,13 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
   XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<Pixel*>(image.pixels.data())),
                              width, height, 32, image.width * 4);
   if (!img) return false;
+  img->data = nullptr;  // ours, not Xlib's to free
+  if (!fits(img)) {
+    XDestroyImage(img);
+    return false;
+  }
+  img->data = reinterpret_cast<char*>(const_cast<Pixel*>(image.pixels.data()));
+  img->byte_order = host;  // Xlib converts for the server
   XPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, width, height);
   img->data = nullptr;  // ours, not Xlib's to free
   XDestroyImage(img);
