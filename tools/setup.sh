@@ -8,7 +8,7 @@ PRALO_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libsoxr-dev libjpeg62-turbo-dev libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libcairo2-dev libimagequant-dev
+  libcairo2-dev libimagequant-dev libxcursor-dev
 )
 PRALO_TEST_PACKAGES=(
   sox

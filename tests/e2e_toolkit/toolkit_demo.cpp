@@ -1,6 +1,6 @@
 // A small window set for the end-to-end test of the toolkit on real X11:
-// a borderless window with a red panel, a click area that turns the window
-// green, and one that closes it.
+// a borderless window with a red panel (showing the busy arrow), a click
+// area that turns the window green, and one that closes it.
 #include <cstdio>
 #include <memory>
 
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   red->SetBounds(20, 20, 100, 60);
   red->BevelOuter = bvNone;
   red->SetColor(clRed);
+  red->Cursor = crAppStart;
   auto* green = new TImage(f);
   green->SetParent(f);
   green->SetBounds(150, 20, 100, 60);

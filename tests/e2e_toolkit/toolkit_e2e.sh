@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the toolkit demo under Xvfb: the window is centred, a click reaches the
-# right control, the screenshot has the expected pixels, closing exits with 0.
+# right control, the screenshot has the expected pixels, the busy arrow is the
+# desktop theme's, closing exits with 0.
 set -u
 demo="$1"
+probe="${2:-}"
 . "$(dirname "$0")/../e2e/e2e_lib.sh"
 start_display 1024x768
 ( "$demo" >"$work/out.txt" 2>&1; echo $? >"$work/rc" ) &
@@ -24,6 +26,15 @@ x0=352; y0=284
 await $((x0 + 30)) $((y0 + 30)) "srgb(255,0,0)" || fail "red panel not at the centred place: $(pixel $((x0 + 30)) $((y0 + 30)))"
 [ "$(pixel $((x0 + 5)) $((y0 + 5)))" = "srgb(0,0,255)" ] || fail "window background not blue"
 [ "$(pixel $((x0 - 2)) $((y0 - 2)))" = "srgb(0,0,0)" ] || fail "something drawn outside a borderless window"
+# The busy arrow over the red panel: the theme's "progress" picture as it stands, where the theme has one.
+if [ -n "$probe" ]; then
+  xdotool mousemove $((x0 + 60)) $((y0 + 50)); sleep 0.3
+  busy=$("$probe"); theme=$("$probe" --theme progress)
+  xdotool mousemove $((x0 + 5)) $((y0 + 5)); sleep 0.3
+  arrow=$("$probe")
+  [ "$busy" != "$arrow" ] || fail "the busy control shows the arrow: $busy"
+  [ "$theme" = none ] || [ "$busy" = "$theme" ] || fail "the busy arrow is not the theme's: $busy, the theme's $theme"
+fi
 xdotool mousemove $((x0 + 200)) $((y0 + 50)) click 1
 await $((x0 + 5)) $((y0 + 5)) "srgb(0,255,0)" || fail "window not repainted green: $(pixel $((x0 + 5)) $((y0 + 5)))"
 grep -q "clicked green" "$work/out.txt" || fail "the click did not reach its control"

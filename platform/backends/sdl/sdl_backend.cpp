@@ -322,7 +322,13 @@ class SdlBackend : public Backend {
         case CursorShape::No: id = SDL_SYSTEM_CURSOR_NO; break;
         default: break;
       }
-      c = SDL_CreateSystemCursor(id);
+      // The classic arrow with a busy sign: the theme's "progress", one frame of it.
+      if (shape.system == CursorShape::AppStarting && !windows_.empty()) {
+        for (const char* name : {"progress", "left_ptr_watch"}) {
+          if (!c) c = X11ThemeCursor(windows_.begin()->second.window, name);
+        }
+      }
+      if (!c) c = SDL_CreateSystemCursor(id);
     }
     if (c) cursors_[key] = c;
     return c;

@@ -5,6 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#if defined(PRALO_HAVE_XCURSOR)
+#include <X11/Xcursor/Xcursor.h>
+#endif
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
@@ -215,6 +218,30 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
   return true;
 }
 
+SDL_Cursor* X11ThemeCursor(SDL_Window* any, const char* name) {
+#if !defined(PRALO_HAVE_XCURSOR)
+  (void)any;
+  (void)name;
+  return nullptr;
+#else
+  Display* d;
+  Window x;
+  if (!X11Of(any, d, x)) return nullptr;
+  // Without a theme of the desktop's, libXcursor looks in the default one.
+  XcursorImage* image = XcursorLibraryLoadImage(name, XcursorGetTheme(d), XcursorGetDefaultSize(d));
+  if (!image) return nullptr;
+  SDL_Cursor* cursor = nullptr;
+  // Both are 32-bit ARGB with the alpha premultiplied; SDL hands the pixels on to Xcursor as they are.
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels, int(image->width), int(image->height), 32,
+                                                           int(image->width) * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    cursor = SDL_CreateColorCursor(s, int(image->xhot), int(image->yhot));
+    SDL_FreeSurface(s);
+  }
+  XcursorImageDestroy(image);
+  return cursor;
+#endif
+}
+
 int X11ResourceScale() {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 0;
@@ -240,6 +267,7 @@ void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
 bool X11PutPicture(SDL_Window*, const Pixmap&) { return false; }
+SDL_Cursor* X11ThemeCursor(SDL_Window*, const char*) { return nullptr; }
 int X11ResourceScale() { return 0; }
 #endif
 

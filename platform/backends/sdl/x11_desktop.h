@@ -44,6 +44,14 @@ bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
 // or its screen is not 24-bit true colour.
 bool X11PutPicture(SDL_Window* w, const Pixmap& image);
 
+// The first picture of the desktop theme's cursor `name` (as the theme's
+// files call it: "progress"), as an SDL colour cursor; null where the theme
+// has none or `any` (any window of ours) is no X11 window. SDL's own busy
+// cursor reads every frame of the theme's animation four bytes at a time,
+// milliseconds at its first showing; a still frame does for the moments the
+// splash is up.
+SDL_Cursor* X11ThemeCursor(SDL_Window* any, const char* name);
+
 // The desktop's own scale: Xft.dpi / 96, rounded down; 0 when not set.
 int X11ResourceScale();
 
