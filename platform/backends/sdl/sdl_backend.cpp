@@ -104,6 +104,13 @@ class SdlBackend : public Backend {
   }
 
   void SetScale(int scale) { scale_ = std::max(1, scale); }
+  // The rooms' pictures: the shared memory that takes pictures to the X
+  // server is made large enough for them at the first one, the splash's,
+  // and need not be made again for the start room.
+  void SetLargestPicture(int width, int height) {
+    largest_picture_ =
+        size_t(std::max(0, width * scale_)) * size_t(std::max(0, height * scale_)) * sizeof(Pixel);
+  }
 
   void create_window(WindowId id, const WindowSetup& setup) override {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -215,7 +222,7 @@ class SdlBackend : public Backend {
     auto* w = Find(id);
     if (!w || image.empty()) return;
     const Pixmap& shown = scale_ == 1 ? image : Scaled(image);
-    if (!w->surface && X11PutPicture(w->window, shown)) return;
+    if (!w->surface && X11PutPicture(w->window, shown, largest_picture_)) return;
     SDL_Surface* s = SDL_GetWindowSurface(w->window);
     if (!s) return;
     w->surface = true;
@@ -491,6 +498,7 @@ class SdlBackend : public Backend {
   SDL_Surface* icon_ = nullptr;
   bool x11_ = false;
   int scale_ = 1;
+  size_t largest_picture_ = 0;
   Pixmap scaled_;
 };
 
@@ -526,6 +534,7 @@ std::unique_ptr<Backend> create_backend(const BackendOptions& options, std::stri
                  options.scale, sw, sh, scale);
   }
   b->SetScale(scale);
+  b->SetLargestPicture(options.fit_width, options.fit_height);
   return b;
 }
 

@@ -14,6 +14,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #endif
@@ -135,9 +136,11 @@ struct SharedPicture {
   }
   static inline bool refused = false;
 
-  // Room for `bytes`; false when shared memory cannot be had.
-  bool Fit(Display* d, size_t bytes) {
+  // Room for `bytes`, made for `reserve` if it must be made; false when
+  // shared memory cannot be had.
+  bool Fit(Display* d, size_t bytes, size_t reserve) {
     if (failed || (d == display && bytes <= size)) return !failed;
+    bytes = std::max(bytes, reserve);
     if (display && d != display) size = 0;  // that display is gone with its segment
     Drop();
     display = d;
@@ -168,7 +171,7 @@ SharedPicture g_shared;
 
 }  // namespace
 
-bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
+bool X11PutPicture(SDL_Window* w, const Pixmap& image, size_t reserve) {
   Display* d;
   Window x;
   if (image.empty() || !X11Of(w, d, x)) return false;
@@ -185,7 +188,7 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image) {
   // orders bytes otherwise, gets them the plain way or through SDL.
   const int host = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
   auto fits = [&](XImage* img) { return img->bits_per_pixel == 32 && img->bytes_per_line == image.width * 4; };
-  if (ImageByteOrder(d) == host && g_shared.Fit(d, bytes)) {
+  if (ImageByteOrder(d) == host && g_shared.Fit(d, bytes, reserve)) {
     XImage* img = XShmCreateImage(d, v, 24, ZPixmap, g_shared.info.shmaddr, &g_shared.info, width, height);
     if (img && !fits(img)) {
       img->data = nullptr;
@@ -266,7 +269,7 @@ void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
-bool X11PutPicture(SDL_Window*, const Pixmap&) { return false; }
+bool X11PutPicture(SDL_Window*, const Pixmap&, size_t) { return false; }
 SDL_Cursor* X11ThemeCursor(SDL_Window*, const char*) { return nullptr; }
 int X11ResourceScale() { return 0; }
 #endif

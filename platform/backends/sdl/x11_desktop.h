@@ -41,8 +41,9 @@ bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
 // second copy of every window ever shown, in shared memory made at its first
 // showing; this shares one segment among all windows (a plain XPutImage
 // where the display has no MIT-SHM). False when the window is no X11 window
-// or its screen is not 24-bit true colour.
-bool X11PutPicture(SDL_Window* w, const Pixmap& image);
+// or its screen is not 24-bit true colour. A segment made anew is made
+// `reserve` bytes large at least: for the largest picture still to come.
+bool X11PutPicture(SDL_Window* w, const Pixmap& image, size_t reserve = 0);
 
 // The first picture of the desktop theme's cursor `name` (as the theme's
 // files call it: "progress"), as an SDL colour cursor; null where the theme
