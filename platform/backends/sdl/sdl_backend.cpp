@@ -104,9 +104,9 @@ class SdlBackend : public Backend {
   }
 
   void SetScale(int scale) { scale_ = std::max(1, scale); }
-  // The rooms' pictures: the shared memory that takes pictures to the X
-  // server is made large enough for them at the first one, the splash's,
-  // and need not be made again for the start room.
+  // The largest windows' pictures (what must fit on the screen): the shared
+  // memory that takes pictures to the X server is made for them at the first
+  // picture, even a smaller window's, and need not be made again.
   void SetLargestPicture(int width, int height) {
     largest_picture_ =
         size_t(std::max(0, width * scale_)) * size_t(std::max(0, height * scale_)) * sizeof(Pixel);

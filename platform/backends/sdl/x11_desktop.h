@@ -49,8 +49,8 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image, size_t reserve = 0);
 // files call it: "progress"), as an SDL colour cursor; null where the theme
 // has none or `any` (any window of ours) is no X11 window. SDL's own busy
 // cursor reads every frame of the theme's animation four bytes at a time,
-// milliseconds at its first showing; a still frame does for the moments the
-// splash is up.
+// milliseconds at its first showing; a still frame does for a cursor that
+// stands while a program starts.
 SDL_Cursor* X11ThemeCursor(SDL_Window* any, const char* name);
 
 // The desktop's own scale: Xft.dpi / 96, rounded down; 0 when not set.
