@@ -1,12 +1,16 @@
 #include "platform/toolkit/text.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -182,6 +186,11 @@ class Cache {
     }
     fonts_.clear();
     faces_.clear();
+    // Only after every font that reads from them is closed.
+    for (auto& [file, m] : mapped_) {
+      if (m.data) munmap(m.data, m.size);
+    }
+    mapped_.clear();
     if (initialised_) TTF_Quit();
     initialised_ = false;
   }
@@ -205,13 +214,39 @@ class Cache {
     const auto key = std::make_tuple(face.file, face.index, size, style);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
+    const Mapped& m = map(face.file);
+    TTF_Font* f = m.data ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(m.data, int(m.size)), 1, size, face.index)
+                         : TTF_OpenFontIndex(face.file.c_str(), size, face.index);
     if (f) TTF_SetFontStyle(f, style);
     fonts_.emplace(key, f);  // a failure is remembered too, so it is not retried per draw
     return f;
   }
 
+  // A font file read from memory: through a file, FreeType's many small
+  // reads of the tables cost a seek and a read each, a fifth of opening a
+  // font. FreeType maps its own files the same way. Each file once, for all
+  // its sizes and styles.
+  struct Mapped {
+    void* data = nullptr;  // null: read through the file instead
+    size_t size = 0;
+  };
+
+  const Mapped& map(const std::string& file) {
+    auto it = mapped_.find(file);
+    if (it != mapped_.end()) return it->second;
+    Mapped m;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT_MAX) {
+      void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) m = Mapped{p, size_t(st.st_size)};
+    }
+    if (fd >= 0) ::close(fd);
+    return mapped_.emplace(file, m).first->second;
+  }
+
   bool initialised_ = false;
+  std::map<std::string, Mapped> mapped_;
   std::map<std::tuple<std::string, bool, bool>, Face> faces_;
   std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;
 };

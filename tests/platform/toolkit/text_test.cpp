@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -218,6 +219,56 @@ TEST(Text, DrawStaysInsideClipAndPixmap) {
       }
     }
   }
+}
+
+// A font file where the game looks for its families that is empty, cut short
+// or no font at all: text measures and draws what it can, inside the pixmap,
+// and never reads past the file. A sound copy of the same file draws as the
+// real one does.
+TEST(Text, DamagedFontFilesAreSafe) {
+  const std::string real = text::font_file(font("Arial", -12));
+  ASSERT_FALSE(real.empty());
+  std::ifstream in(real, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 20000u);
+  const Pixmap reference = render(font("Arial", -12), "Tor und Wald");
+  const char* old = std::getenv("XDG_DATA_DIRS");
+  const std::string saved = old ? old : "";
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"header only", bytes.substr(0, 12)},
+      {"tables cut off", bytes.substr(0, 2000)},
+      {"half", bytes.substr(0, bytes.size() / 2)},
+      {"garbage", std::string(40000, '\x5a')},
+      {"sound copy", bytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = ::testing::TempDir() + "pralo_damaged_font/" + c.name;
+    std::filesystem::create_directories(dir + "/fonts/truetype/liberation2");
+    std::ofstream(dir + "/fonts/truetype/liberation2/LiberationSans-Regular.ttf", std::ios::binary) << c.content;
+    setenv("XDG_DATA_DIRS", dir.c_str(), 1);
+    text::shutdown();
+    EXPECT_EQ(text::font_file(font("Arial", -12)), dir + "/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
+    const Pixmap p = render(font("Arial", -12), "Tor und Wald");
+    if (c.content == bytes) {
+      EXPECT_EQ(p.width, reference.width);
+      EXPECT_EQ(p.pixels, reference.pixels);
+    }
+    Pixmap small(8, 8, kWhite);
+    text::draw(small, -3, -2, font("Arial", -12), "Tor", small.bounds());
+    if (old) {
+      setenv("XDG_DATA_DIRS", saved.c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_DIRS");
+    }
+  }
+  text::shutdown();
+  EXPECT_EQ(render(font("Arial", -12), "Tor und Wald").pixels, reference.pixels);
 }
 
 // Heights from a definition can be anything an int holds.
