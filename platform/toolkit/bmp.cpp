@@ -27,9 +27,12 @@ struct Field {
   uint32_t mask = 0;
   int shift = 0;
   uint64_t max = 0;
-  std::vector<uint8_t> table;
+  std::vector<uint8_t> table;  // empty only for fields wider than 12 bits
   explicit Field(uint32_t m) : mask(m) {
-    if (!m) return;
+    if (!m) {
+      table.assign(1, 0);
+      return;
+    }
     shift = std::countr_zero(m);
     max = (uint64_t(1) << std::popcount(m)) - 1;
     if (max < 4096) {
@@ -39,7 +42,6 @@ struct Field {
   }
   int scale(uint64_t v) const { return int((v * 255 + max / 2) / max); }
   int operator()(uint32_t value) const {
-    if (!mask) return 0;
     const uint32_t v = (value & mask) >> shift;
     return table.empty() ? scale(v) : table[v];
   }
@@ -52,6 +54,18 @@ struct Lut {
   }
 };
 
+// One loop for each depth: a switch for every pixel cost as much as the
+// conversion itself, on every room's first paint.
+template <class PixelAt>
+void decode_rows(const Header& h, std::span<const uint8_t> bits, size_t row, Pixmap& img, PixelAt pixel_at) {
+  for (int n = 0; n < h.height; ++n) {
+    const uint8_t* p = bits.data() + row * size_t(n);
+    const int y = h.top_down ? n : h.height - 1 - n;
+    Pixel* out = &img.pixels[size_t(y) * size_t(h.width)];
+    for (int x = 0; x < h.width; ++x) out[x] = pixel_at(p, x);
+  }
+}
+
 Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
   const size_t row = stride(h.width, h.bpp);
   const size_t used = (size_t(h.width) * size_t(h.bpp) + 7) / 8;
@@ -59,30 +73,30 @@ Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
   Pixmap img(h.width, h.height);
   const Lut lut(h.palette);
   const Field r(h.masks[0]), g(h.masks[1]), b(h.masks[2]);
-  for (int n = 0; n < h.height; ++n) {
-    const uint8_t* p = bits.data() + row * size_t(n);
-    const int y = h.top_down ? n : h.height - 1 - n;
-    Pixel* out = &img.pixels[size_t(y) * size_t(h.width)];
-    for (int x = 0; x < h.width; ++x) {
-      switch (h.bpp) {
-        case 1: out[x] = lut.colour[(p[x >> 3] >> (7 - (x & 7))) & 1]; break;
-        case 4: out[x] = lut.colour[(p[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
-        case 8: out[x] = lut.colour[p[x]]; break;
-        case 16: {
-          const uint32_t v = uint32_t(p[2 * x]) | uint32_t(p[2 * x + 1]) << 8;
-          out[x] = rgb(r(v), g(v), b(v));
-          break;
-        }
-        case 24: out[x] = rgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]); break;
-        default: {
-          const uint8_t* q = p + 4 * size_t(x);
-          const uint32_t v = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 |
-                             uint32_t(q[3]) << 24;
-          out[x] = rgb(r(v), g(v), b(v));
-          break;
-        }
-      }
-    }
+  switch (h.bpp) {
+    case 1:
+      decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) { return lut.colour[(p[x >> 3] >> (7 - (x & 7))) & 1]; });
+      break;
+    case 4:
+      decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) { return lut.colour[(p[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; });
+      break;
+    case 8: decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) { return lut.colour[p[x]]; }); break;
+    case 16:
+      decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) {
+        const uint32_t v = uint32_t(p[2 * x]) | uint32_t(p[2 * x + 1]) << 8;
+        return rgb(r(v), g(v), b(v));
+      });
+      break;
+    case 24:
+      decode_rows(h, bits, row, img, [](const uint8_t* p, int x) { return rgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]); });
+      break;
+    default:
+      decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) {
+        const uint8_t* q = p + 4 * size_t(x);
+        const uint32_t v = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+        return rgb(r(v), g(v), b(v));
+      });
+      break;
   }
   return img;
 }
