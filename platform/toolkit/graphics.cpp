@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/datafile.h"
 #include "platform/toolkit/bmp.h"
@@ -223,13 +224,20 @@ void Blit(Pixmap& dst, const Rect& clip, const Rect& dest, const Pixmap& src, co
   Rect vis = dest.intersect(clip).intersect(dst.bounds());
   if (vis.empty()) return;
   const bool scaled = dest.width() != source.width() || dest.height() != source.height();
+  // Each column's source column, worked out once for all rows; -1 lies outside the source.
+  std::vector<int> columns(size_t(vis.width()));
+  for (int x = vis.left; x < vis.right; ++x) {
+    const int sx = scaled ? source.left + int(int64_t(x - dest.left) * source.width() / dest.width())
+                          : source.left + (x - dest.left);
+    columns[size_t(x - vis.left)] = sx < 0 || sx >= src.width ? -1 : sx;
+  }
   for (int y = vis.top; y < vis.bottom; ++y) {
     int sy = scaled ? source.top + int(int64_t(y - dest.top) * source.height() / dest.height()) : source.top + (y - dest.top);
     if (sy < 0 || sy >= src.height) continue;
-    for (int x = vis.left; x < vis.right; ++x) {
-      int sx = scaled ? source.left + int(int64_t(x - dest.left) * source.width() / dest.width()) : source.left + (x - dest.left);
-      if (sx < 0 || sx >= src.width) continue;
-      dst.at(x, y) = map(src.at(sx, sy));
+    const Pixel* from = &src.pixels[size_t(sy) * size_t(src.width)];
+    Pixel* to = &dst.pixels[size_t(y) * size_t(dst.width) + size_t(vis.left)];
+    for (size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i] >= 0) to[i] = map(from[columns[i]]);
     }
   }
 }
