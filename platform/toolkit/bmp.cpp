@@ -81,12 +81,24 @@ Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
       decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) { return lut.colour[(p[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; });
       break;
     case 8: decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) { return lut.colour[p[x]]; }); break;
-    case 16:
-      decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) {
+    case 16: {
+      // Fields of up to 12 bits, every usual layout, are looked up straight in their tables.
+      if (r.table.empty() || g.table.empty() || b.table.empty()) {
+        decode_rows(h, bits, row, img, [&](const uint8_t* p, int x) {
+          const uint32_t v = uint32_t(p[2 * x]) | uint32_t(p[2 * x + 1]) << 8;
+          return rgb(r(v), g(v), b(v));
+        });
+        break;
+      }
+      const uint8_t *rt = r.table.data(), *gt = g.table.data(), *bt = b.table.data();
+      const uint32_t rm = r.mask, gm = g.mask, bm = b.mask;
+      const int rs = r.shift, gs = g.shift, bs = b.shift;
+      decode_rows(h, bits, row, img, [=](const uint8_t* p, int x) {
         const uint32_t v = uint32_t(p[2 * x]) | uint32_t(p[2 * x + 1]) << 8;
-        return rgb(r(v), g(v), b(v));
+        return Pixel(rt[(v & rm) >> rs]) << 16 | Pixel(gt[(v & gm) >> gs]) << 8 | Pixel(bt[(v & bm) >> bs]);
       });
       break;
+    }
     case 24:
       decode_rows(h, bits, row, img, [](const uint8_t* p, int x) { return rgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]); });
       break;

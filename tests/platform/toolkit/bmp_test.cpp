@@ -60,6 +60,8 @@ TEST(DecodeBmp, EveryDepthGivesThePixelsWritten) {
       {"16 bpp 555", 16, 0, {}},
       {"16 bpp 565", 16, 3, {0xF800, 0x07E0, 0x001F}},
       {"16 bpp 444 odd order", 16, 3, {0x000F, 0x0F00, 0x00F0}},
+      {"16 bpp with a 13-bit field", 16, 3, {0xFFF8, 0x0006, 0x0001}},
+      {"16 bpp without blue", 16, 3, {0xF800, 0x07E0, 0}},
       {"24 bpp", 24, 0, {}},
       {"32 bpp", 32, 0, {}},
       {"32 bpp 10-10-10", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}},
