@@ -24,21 +24,24 @@ struct Floor {
   double present_ms = -1;  // since the launcher's PRALO_BENCH_T0
 };
 
-inline SDL_Window* ShowWindow(const char* title, int w, int h) {
+// PAINT, if given, draws over the window's ground before it is shown.
+inline SDL_Window* ShowWindow(const char* title, int w, int h, const std::function<void(SDL_Surface*)>& paint = {}) {
   SDL_Window* win = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_BORDERLESS);
   SDL_Surface* s = SDL_GetWindowSurface(win);
   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 40, 90, 40));
+  if (paint) paint(s);
   SDL_UpdateWindowSurface(win);
   return win;
 }
 
 // SMALL_FIRST shows a splash-sized window before the main one, as the
-// splash does.
-inline Floor OpenFloor(int w = 640, int h = 480, bool small_first = false) {
+// splash does, painted by PAINT_SMALL if given.
+inline Floor OpenFloor(int w = 640, int h = 480, bool small_first = false,
+                       const std::function<void(SDL_Surface*)>& paint_small = {}) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   Floor f;
-  if (small_first) ShowWindow("small", 385, 269);
+  if (small_first) ShowWindow("small", 385, 269, paint_small);
   f.window = ShowWindow("floor", w, h);
   // Its thread costs CPU too.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
