@@ -23,6 +23,8 @@ struct WindowSetup {
   std::string title;
   int x = 0, y = 0, width = 0, height = 0;  // client area in screen pixels
   bool in_taskbar = false;
+  // Offers the desktop's close box and window menu (a system menu).
+  bool closable = true;
   bool operator==(const WindowSetup&) const = default;
 };
 

@@ -23,20 +23,18 @@ const ClassInfo* FindClassInfo(const std::string& name) {
   return it == registry().end() ? nullptr : it->second;
 }
 
-namespace {
-// Property names ignore case, so a class may redeclare Height as height.
-bool SameName(const std::string& a, const std::string& b) {
+bool SameIdent(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
            return std::tolower(x) == std::tolower(y);
          });
 }
-}  // namespace
 
 const PropInfo* ClassInfo::FindProp(const std::string& prop) const {
   // A class may redeclare an inherited property; the nearest one wins.
   for (const ClassInfo* c = this; c; c = c->parent) {
     for (const PropInfo& p : c->props) {
-      if (SameName(p.name, prop)) return &p;
+      // A class may redeclare Height as height.
+      if (SameIdent(p.name, prop)) return &p;
     }
   }
   return nullptr;
@@ -56,7 +54,7 @@ std::vector<const PropInfo*> ClassInfo::AllProps() const {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     for (const PropInfo& p : (*it)->props) {
       // A redeclared property keeps its first place but the nearest definition.
-      auto same = std::find_if(out.begin(), out.end(), [&](const PropInfo* q) { return SameName(q->name, p.name); });
+      auto same = std::find_if(out.begin(), out.end(), [&](const PropInfo* q) { return SameIdent(q->name, p.name); });
       if (same != out.end()) {
         *same = &p;
       } else {
@@ -130,11 +128,7 @@ void TComponent::RemoveComponent(TComponent* c) {
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
   for (TComponent* c : components_) {
-    if (c->Name.size() == name.size() &&
-        std::equal(name.begin(), name.end(), c->Name.begin(),
-                   [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); })) {
-      return c;
-    }
+    if (SameIdent(c->Name, name)) return c;
   }
   return nullptr;
 }

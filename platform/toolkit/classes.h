@@ -96,6 +96,8 @@ struct ClassInfo {
 // The registry of classes that definitions may name.
 void RegisterClassInfo(const ClassInfo* info);
 const ClassInfo* FindClassInfo(const std::string& name);
+// Names of properties, components and set elements ignore case, as the definitions' language does.
+bool SameIdent(const std::string& a, const std::string& b);
 
 class TPersistent : public TObject {
  public:

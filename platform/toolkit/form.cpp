@@ -119,6 +119,10 @@ plat::WindowKind TForm::Kind() const {
   }
 }
 
+bool TForm::HasSystemMenu() const {
+  return std::any_of(BorderIcons.begin(), BorderIcons.end(), [](const std::string& s) { return SameIdent(s, "biSystemMenu"); });
+}
+
 void TForm::Place() {
   if (WindowState == wsMaximized) {
     int sw = 0, sh = 0;

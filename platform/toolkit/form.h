@@ -93,6 +93,9 @@ class TForm : public TWinControl {
   // maximised window, whose size Place changes).
   void PlaceAt(int& x, int& y) const;
   plat::WindowKind Kind() const;
+  // Without a system menu there is no close box, and nothing closes the
+  // window from outside: neither the desktop's close request nor Alt+F4.
+  bool HasSystemMenu() const;
 
   // Windows created in code (message box, menus) carry no definition.
   bool FromDefinition = true;

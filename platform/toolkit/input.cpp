@@ -48,7 +48,7 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
         if (ev.key == plat::kKeyReturn || ev.key == plat::kKeySpace || ev.key == plat::kKeyEscape) EndModal(m, kAnswerOk);
         break;
       }
-      if (ev.key == plat::kKeyF4 && ev.alt && active_) active_->Close();
+      if (ev.key == plat::kKeyF4 && ev.alt && active_ && active_->HasSystemMenu()) active_->Close();
       break;
     }
     case InputType::Close: {
@@ -58,7 +58,7 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
       }
       for (TForm* f : std::vector<TForm*>(stack_)) {
         if (f->id_ == ev.window) {
-          f->Close();
+          if (f->HasSystemMenu()) f->Close();
           break;
         }
       }

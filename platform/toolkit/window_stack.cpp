@@ -27,6 +27,7 @@ plat::WindowSetup TApplication::SetupOf(TForm* f, int x, int y) const {
   setup.width = f->Width();
   setup.height = f->Height();
   setup.in_taskbar = f == MainForm;
+  setup.closable = f->HasSystemMenu();
   return setup;
 }
 

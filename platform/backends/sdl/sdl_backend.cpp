@@ -132,6 +132,7 @@ class SdlBackend : public Backend {
     win.sdl_id = SDL_GetWindowID(w);
     win.kind = setup.kind;
     win.in_taskbar = setup.in_taskbar;
+    win.closable = setup.closable;
     win.x = setup.x;
     win.y = setup.y;
     windows_[id] = win;
@@ -176,6 +177,7 @@ class SdlBackend : public Backend {
                      : w->kind == WindowKind::Dialog   ? X11Type::Dialog
                                                        : X11Type::Normal;
         hints.skip_taskbar = !w->in_taskbar;
+        hints.closable = w->closable;
         if (auto* owner = Find(w->owner); owner && owner->visible) hints.transient_for = owner->window;
         X11PrepareShow(w->window, hints);
       }
@@ -268,6 +270,7 @@ class SdlBackend : public Backend {
     bool visible = false;
     WindowKind kind = WindowKind::Borderless;
     bool in_taskbar = false;
+    bool closable = true;
     WindowId owner = 0;
     int x = 0, y = 0;  // the client area's top left in logical pixels, as the toolkit knows it
     bool surface = false;  // shown through SDL's window surface, not straight through X

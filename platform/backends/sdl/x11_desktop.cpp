@@ -75,12 +75,16 @@ void X11PrepareShow(SDL_Window* w, const X11ShowHints& hints) {
   Atom type = A(d, type_name);
   XChangeProperty(d, x, A(d, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&type), 1);
-  if (hints.type == X11Type::Dialog) {
-    // Motif hints, as every window manager reads them: move and close only,
-    // a title and a border, so no minimise or maximise button.
+  if (hints.type == X11Type::Dialog || hints.type == X11Type::Utility) {
+    // Motif hints, as most window managers read them: a title and a border
+    // that move, no minimise or maximise button, and the close box and
+    // window menu only where the window has them (openbox keeps its close
+    // box whatever they say; the toolkit then ignores the request).
     enum : long { kFunctions = 1, kDecorations = 2, kFuncMove = 4, kFuncClose = 32 };
     enum : long { kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16 };
-    long motif[5] = {kFunctions | kDecorations, kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    const long functions = kFuncMove | (hints.closable ? long(kFuncClose) : 0L);
+    const long decorations = kDecorBorder | kDecorTitle | (hints.closable ? long(kDecorMenu) : 0L);
+    long motif[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
     Atom motif_atom = A(d, "_MOTIF_WM_HINTS");
     XChangeProperty(d, x, motif_atom, motif_atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
   }

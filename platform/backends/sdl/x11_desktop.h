@@ -18,6 +18,7 @@ enum class X11Type { Normal, Utility, Dialog, PopupMenu };
 struct X11ShowHints {
   X11Type type = X11Type::Normal;
   bool skip_taskbar = true;
+  bool closable = true;                 // a close box and a window menu
   SDL_Window* transient_for = nullptr;  // a dialog's owner; nullptr for none
 };
 

@@ -251,6 +251,42 @@ TEST_F(WindowStackTest, TheSystemCloseCommandOnTheMainWindowEndsTheGame) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+// A tool window without a system menu (the splash) offers no close box: the
+// desktop's close request and Alt+F4 leave it open, and the window system is
+// told so. With one, either closes it, and the room beneath takes the focus.
+TEST_F(WindowStackTest, OnlyAWindowWithASystemMenuClosesFromOutside) {
+  struct Case {
+    const char* icons;  // empty: the default
+    bool closable;
+  } cases[] = {{"", true}, {"[]", false}, {"[biMinimize, biMaximize]", false}, {"[biSystemMenu]", true},
+               {"[bisystemmenu]", true}};
+  TTestForm* start = Room("Start");
+  Application->ShowMainForm();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("BorderIcons ") + c.icons);
+    const std::string name = "Tool" + std::to_string(n++);
+    const std::string extra = std::string("  BorderStyle = bsToolWindow\n") +
+                              (*c.icons ? std::string("  BorderIcons = ") + c.icons + "\n" : "");
+    TTestForm* tool = MakeForm("T" + name, RoomDefinition(name, "T" + name, 200, 100, "", extra), &log);
+    EXPECT_EQ(tool->HasSystemMenu(), c.closable);
+    for (bool by_keys : {false, true}) {
+      tool->Show();
+      ASSERT_EQ(driver.active(), tool);
+      EXPECT_EQ(driver.backend().windows[tool->WindowId()].setup.closable, c.closable);
+      if (by_keys) {
+        driver.key(plat::kKeyF4, true);
+      } else {
+        driver.close_request(tool);
+      }
+      EXPECT_EQ(tool->Visible(), !c.closable) << (by_keys ? "Alt+F4" : "close box");
+      EXPECT_EQ(driver.active(), c.closable ? start : tool);
+      EXPECT_FALSE(Application->Terminated());
+      tool->Hide();
+    }
+  }
+}
+
 TEST(DefaultTitleTest, ProgramNameWithoutFolderCutAtTheFirstDotLowerCasedAfterTheFirstLetter) {
   struct Case {
     const char* path;
