@@ -19,6 +19,10 @@ art=$(cd "$(dirname "$0")/../assets/baked/builtin" && pwd)
 font() { fc-match -f '%{file}' "$1"; }
 content=(content "$art/SPLASH_LOGO.bmp" "$art/SPLASH_32BIT.bmp" "$(font 'Liberation Sans:style=Regular')"
   "$(font 'Liberation Sans:style=Bold')" "$(font 'DejaVu Sans:style=Book')")
+# What the first window added in a round (field, with, without, file), to the launch or to its CPU.
+extra() {
+  awk -v a="$(echo "${!2}" | field "$1")" -v b="$(echo "${!3}" | field "$1")" 'BEGIN{print a - b}' >>"$tmp/$4"
+}
 for i in $(seq "$rounds"); do
   b=$(launch "$build/bench/bare_floor" 0.5); bs=$(launch "$build/bench/bare_floor" 0.5 small)
   c=$(launch "$build/bench/splash_floor" 0.5); cs=$(launch "$build/bench/splash_floor" 0.5 "${content[@]}")
@@ -28,10 +32,6 @@ for i in $(seq "$rounds"); do
     echo "${!v}" | field map_cpu_ms >>"$tmp/${v}_cpu"
     echo "${!v}" | field smaller_windows >>"$tmp/${v}_first"
   done
-  # What the first window adds in this round, to the launch and to its CPU.
-  extra() {
-    awk -v a="$(echo "${!2}" | field "$1")" -v b="$(echo "${!3}" | field "$1")" 'BEGIN{print a - b}' >>"$tmp/$4"
-  }
   extra map_ms bs b floor_extra; extra map_ms cs c content_extra; extra map_ms gs g game_extra
   extra map_cpu_ms bs b floor_cpu_extra; extra map_cpu_ms cs c content_cpu_extra; extra map_cpu_ms gs g game_cpu_extra
 done
