@@ -95,6 +95,7 @@ void FatalReport(const char* class_name, const std::string& message) {
 bool BuildGame(const std::string& program_path) {
   RegisterBuiltinResources();
   InitToolkit(program_path);
+  Application->PaintAhead().SetBudget(kPaintAheadBudget);
   g_module = ModuleName(program_path);
   RegisterHotSpot();
   RegisterTimerit();

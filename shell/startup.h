@@ -1,10 +1,14 @@
 #pragma once
 // Start-up, the window registry and the end of the game.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
 class TForm;
+
+// What the loop may keep of hidden rooms painted ahead: eight rooms.
+constexpr size_t kPaintAheadBudget = size_t(8) * 640 * 480 * 4;
 
 // The toolkit, the splash, the title and every window, in their fixed order.
 // False when building a window failed: the last-resort box has been shown.

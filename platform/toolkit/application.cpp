@@ -1,11 +1,6 @@
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/core/resources.h"
 #include "platform/toolkit/cursor_file.h"
@@ -59,12 +54,14 @@ void TApplication::Run() {
 }
 
 void TApplication::PollInput() {
+  if (!pending_input_.empty()) return;
   std::vector<plat::InputEvent> evs;
   plat::backend().poll(evs);
   pending_input_.insert(pending_input_.end(), evs.begin(), evs.end());
 }
 
-bool TApplication::HandleQueued() {
+bool TApplication::HandleOne() {
+  PollInput();
   if (!posted_.empty()) {
     auto fn = std::move(posted_.front());
     posted_.pop_front();
@@ -80,172 +77,156 @@ bool TApplication::HandleQueued() {
   return false;
 }
 
-bool TApplication::HandleOne() {
-  PollInput();
-  return HandleQueued();
+void TApplication::HandleAll() {
+  while (HandleOne()) {
+  }
 }
 
-void TApplication::HandleMessage() {
-  // The backend is asked once a wake: what came in since is seen by the wait.
-  if (!polled_since_wait_) {
-    PollInput();
-    polled_since_wait_ = true;
-  }
-  if (HandleQueued()) return;
-  PaintDirty();
+void TApplication::Turn(TurnKind kind) {
+  if (kind == TurnKind::Wait && HandleOne()) return;
+  if (kind == TurnKind::Drain) HandleAll();
+  if (kind != TurnKind::Media) PaintDirty();
   Millis now = plat::clock().now();
   plat::run_pumps(now);
-  if (FireDueTimers(now)) {
+  if (kind == TurnKind::Media) {
+    PaintDirty();
+    return;
+  }
+  const bool fired = FireDueTimers(now);
+  if (kind == TurnKind::Drain) {
+    HandleAll();
+    PaintDirty();
+    if (paint_ahead_.GetMode() == TPaintAhead::Mode::EveryIdleTurn) paint_ahead_.Idle(now, -1);
+    return;
+  }
+  if (fired) {
     // What the ticks changed is drawn in this same turn, so a tick costs one turn.
     PaintDirty();
     now = plat::clock().now();
   }
-  if (HasPendingMessages() || terminated_) return;
+  if (!HasPendingMessages() && !terminated_) Rest(now);
+}
+
+// Idle work while it fits before the next deadline; else a wait for it.
+void TApplication::Rest(Millis now) {
   Millis until = NextTimerDue();
-  Millis pump = plat::next_pump_due(now);
+  const Millis pump = plat::next_pump_due(now);
   if (pump >= 0 && (until < 0 || pump < until)) until = pump;
-  if (IdleWork(now, until)) {
-    // Input that came meanwhile goes first; the next turn asks for it.
-    polled_since_wait_ = false;
-    return;
-  }
+  // After idle work, input that came meanwhile goes first.
+  if (paint_ahead_.Idle(now, until)) return;
   plat::backend().wait(until);
-  polled_since_wait_ = false;
-}
-
-void TApplication::ProcessMessages() {
-  while (HandleOne()) {
-  }
-  PaintDirty();
-  Millis now = plat::clock().now();
-  plat::run_pumps(now);
-  FireDueTimers(now);
-  while (HandleOne()) {
-  }
-  PaintDirty();
-  if (prefetch_ == Prefetch::EveryIdleTurn) IdleWork(now, -1);
-}
-
-void TApplication::AdvanceMedia() {
-  plat::run_pumps(plat::clock().now());
-  PaintDirty();
 }
 
 void TApplication::PaintDirty() {
-  auto paint = [](TForm* f) {
-    if (f && f->Visible() && f->Dirty()) f->PaintNow();
-  };
-  for (TForm* f : std::vector<TForm*>(stack_)) paint(f);
-  for (TForm* f : std::vector<TForm*>(floating_)) paint(f);
-  for (TForm* f : std::vector<TForm*>(modal_)) paint(f);
-  paint(menu_window_);
+  windows_.ForEachShown([](TForm* f) {
+    if (f->Visible() && f->Dirty()) f->PaintNow();
+  });
 }
 
-// ---- painting ahead while idle ------------------------------------------------------------
+// ---- windows coming and going -----------------------------------------------------------------
 
-bool TApplication::IdleWork(Millis now, Millis deadline) {
-  switch (prefetch_) {
-    case Prefetch::Off:
-      return false;
-    case Prefetch::EveryIdleTurn:
-      while (PrefetchStep()) {
-      }
-      return false;
-    case Prefetch::WhenIdle:
-      break;
-  }
-  // A step runs only where it ends before the next timer or pump is due. The
-  // guess shrinks while no step fits, so one slow step cannot stop it for good.
-  if (deadline >= 0 && double(deadline - now) < prefetch_step_ms_) {
-    prefetch_step_ms_ = std::max(1.0, prefetch_step_ms_ * 0.9);
+plat::WindowSetup TApplication::SetupOf(TForm* f, int x, int y) const {
+  plat::WindowSetup setup;
+  setup.kind = f->Kind();
+  setup.title = f == MainForm ? Title : f->Caption();
+  setup.x = x;
+  setup.y = y;
+  setup.width = f->Width();
+  setup.height = f->Height();
+  setup.in_taskbar = f == MainForm;
+  setup.closable = f->HasSystemMenu();
+  return setup;
+}
+
+bool TApplication::CreateAhead(TForm* f) {
+  if (f->created_in_backend_ || f->placed_ || f->Kind() != plat::WindowKind::Borderless || f->WindowState == wsMaximized)
     return false;
-  }
-  return PrefetchStep();
+  int x = 0, y = 0;
+  f->PlaceAt(x, y);
+  f->ahead_setup_ = SetupOf(f, x, y);
+  plat::backend().create_window(f->id_, f->ahead_setup_);
+  f->created_in_backend_ = true;
+  f->created_ahead_ = true;
+  return true;
 }
 
-namespace {
-
-size_t ForgettablePictureBytes(TForm* f) {
-  size_t bytes = 0;
-  f->ForEachPicture([&](TBitmap& b) { bytes += b.ForgettableBytes(); });
-  return bytes;
+void TApplication::FormShown(TForm* f) {
+  paint_ahead_.Unsettle();
+  auto& be = plat::backend();
+  if (!f->placed_) f->Place();
+  const plat::WindowSetup setup = SetupOf(f, f->screen_x_, f->screen_y_);
+  // Made ahead for another place, size or title than it shows with now: made again.
+  if (f->created_ahead_ && !(f->ahead_setup_ == setup)) {
+    be.destroy_window(f->id_);
+    f->created_in_backend_ = false;
+  }
+  f->created_ahead_ = false;
+  if (!f->created_in_backend_) {
+    be.create_window(f->id_, setup);
+    f->created_in_backend_ = true;
+  }
+  f->Image();
+  // A dialog belongs to the window it speaks for.
+  TForm* active = windows_.Active();
+  if (f->Kind() == plat::WindowKind::Dialog) be.set_owner(f->id_, active && active != f ? active->id_ : 0);
+  be.set_visible(f->id_, true);
+  // After mapping: a picture sent to an unmapped window may be dropped.
+  be.present(f->id_, f->image_);
+  if (!f->IsToolkitWindow) {
+    windows_.Raise(f);
+  } else if (f != windows_.Menu() && !windows_.IsModal(f)) {
+    // A film's own window floats above the game's windows without the focus.
+    windows_.Float(f);
+  }
+  windows_.Apply();
+  mouse_.UpdateCursor();
 }
 
-void ForgetPictures(TForm* f) {
-  f->ForEachPicture([](TBitmap& b) { b.Forget(); });
+void TApplication::ActivateForm(TForm* f) {
+  if (!f || !f->Visible() || f->IsToolkitWindow) return;
+  windows_.Raise(f);
+  TForm* old = windows_.Active();
+  windows_.SetActive(f);
+  windows_.Apply();
+  if (old == f) return;
+  if (old) Guard([old] { old->OnDeactivate(old); });
+  // The old window's handler may have moved the focus on.
+  if (windows_.Active() == f) Guard([f] { f->OnActivate(f); });
 }
 
-// Freed pictures are reused by the allocator but stay with the process; the
-// memory bound means them given back to the system.
-void GiveBackMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
+void TApplication::FormHidden(TForm* f) {
+  paint_ahead_.Unsettle();
+  plat::backend().set_visible(f->id_, false);
+  mouse_.FormGone(f);
+  windows_.Hidden(f);
+  if (f->IsToolkitWindow) {
+    windows_.Apply();
+    return;
+  }
+  if (windows_.Active() == f) {
+    TForm* next = windows_.Game().empty() ? nullptr : windows_.Game().front();
+    windows_.SetActive(next);
+    windows_.Apply();
+    Guard([f] { f->OnDeactivate(f); });
+    if (next && windows_.Active() == next) Guard([next] { next->OnActivate(next); });
+  } else {
+    windows_.Apply();
+  }
+  mouse_.UpdateCursor();
 }
 
-}  // namespace
-
-bool TApplication::PrefetchStep() {
-  TForm* anchor = active_ ? active_ : MainForm;
-  if (!anchor || !anchor->Visible()) return false;
-  // A window is painted ahead once a visit, and again when something changes
-  // it while hidden: one that stays out of date after its own paint is not
-  // tried again until the player moves on.
-  if (anchor != prefetch_anchor_) {
-    prefetch_anchor_ = anchor;
-    prefetch_tried_.clear();
-    prefetch_settled_ = false;
-  }
-  if (prefetch_settled_ && prefetch_settled_at_ == TForm::HiddenChanges()) return false;
-  std::vector<std::pair<int, TForm*>> hidden;  // creation-order distance to the anchor, window
-  int anchor_at = -1;
-  for (int i = 0; i < ComponentCount(); ++i) {
-    if (Components(i) == anchor) anchor_at = i;
-  }
-  for (int i = 0; i < ComponentCount(); ++i) {
-    auto* f = dynamic_cast<TForm*>(Components(i));
-    if (!f || f->IsToolkitWindow || f->Visible() || (f->ComponentState & (csLoading | csDestroying)) ||
-        f->Width() <= 0 || f->Height() <= 0)
-      continue;
-    // Nearest first; of two as near, the one created after the anchor.
-    const int d = anchor_at < 0 ? i : 2 * std::abs(i - anchor_at) + (i < anchor_at ? 1 : 0);
-    hidden.emplace_back(d, f);
-  }
-  std::sort(hidden.begin(), hidden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  size_t kept = 0;
-  for (const auto& [d, f] : hidden) {
-    const size_t bytes = size_t(f->Width()) * size_t(f->Height()) * sizeof(plat::Pixel);
-    if (kept + bytes <= prefetch_budget_) {
-      kept += bytes;
-      auto tried = prefetch_tried_.find(f);
-      if (!f->Composed() && (tried == prefetch_tried_.end() || tried->second != f->ChangesWhileHidden())) {
-        prefetch_tried_[f] = f->ChangesWhileHidden();
-        const auto t0 = std::chrono::steady_clock::now();
-        f->Image();
-        ForgetPictures(f);
-        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        prefetch_step_ms_ = 0.7 * prefetch_step_ms_ + 0.3 * took;
-        return true;
-      }
-      // Its window too: making one costs half a millisecond of the first visit.
-      if (f->Composed() && CreateAhead(f)) return true;
-      // A hidden window needs its painted image only: its decoded pictures go.
-      if (ForgettablePictureBytes(f) > 0) {
-        ForgetPictures(f);
-        GiveBackMemory();
-        return true;
-      }
-    } else if (f->HasImage() || ForgettablePictureBytes(f) > 0) {
-      f->ReleaseImage();
-      ForgetPictures(f);
-      GiveBackMemory();
-      return true;
-    }
-  }
-  prefetch_settled_ = true;
-  prefetch_settled_at_ = TForm::HiddenChanges();
-  return false;
+void TApplication::FormDestroyed(TForm* f) {
+  paint_ahead_.Forget(f);
+  const bool shown = f->Visible();
+  if (windows_.Menu() == f) open_menu_ = nullptr;
+  windows_.Remove(f);
+  if (windows_.Active() == f) windows_.SetActive(windows_.Game().empty() ? nullptr : windows_.Game().front());
+  if (MainForm == f) MainForm = nullptr;
+  mouse_.FormGone(f);
+  if (shown && !(ComponentState & csDestroying)) windows_.Apply();
 }
+
+// ---- timers ------------------------------------------------------------------------------------
 
 void TApplication::RegisterTimer(TTimer* t) { timers_.push_back(t); }
 void TApplication::UnregisterTimer(TTimer* t) { std::erase(timers_, t); }

@@ -107,6 +107,7 @@ class TForm : public TWinControl {
 
  private:
   friend class TApplication;
+  friend class TMessageBoxes;
   std::string caption_;
   plat::WindowId id_ = 0;
   bool created_in_backend_ = false;

@@ -1,4 +1,4 @@
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 
 #include <algorithm>
 
@@ -52,18 +52,18 @@ const ClassInfo& TPopupMenu::StaticClass() {
 
 void TPopupMenu::Popup(int x, int y) { Application->OpenPopup(this, x, y); }
 
-// ---- menus ----------------------------------------------------------------------------------------
+// ---- the open menu ---------------------------------------------------------------------------
 
-void TApplication::OpenPopup(TPopupMenu* menu, int x, int y) {
-  ClosePopup();
+// The menu's window with a line for each visible item, at (x, y) or as near
+// as the screen allows.
+TForm* TApplication::MakeMenuForm(TPopupMenu* menu, int x, int y) {
   auto* f = new TMenuForm(nullptr);
   int width = 60, top = 3;
   TCanvas measure;
   measure.Font.Name = "MS Sans Serif";
   measure.Font.Height = -12;
   for (TMenuItem* item : menu->Items) {
-    if (!item->Visible) continue;
-    width = std::max(width, measure.TextExtent(item->Caption).width() + 48);
+    if (item->Visible) width = std::max(width, measure.TextExtent(item->Caption).width() + 48);
   }
   for (TMenuItem* item : menu->Items) {
     if (!item->Visible) continue;
@@ -78,7 +78,13 @@ void TApplication::OpenPopup(TPopupMenu* menu, int x, int y) {
   f->screen_x_ = std::max(0, std::min(x, sw - f->Width()));
   f->screen_y_ = std::max(0, std::min(y, sh - f->Height()));
   f->placed_ = true;
-  menu_window_ = f;
+  return f;
+}
+
+void TApplication::OpenPopup(TPopupMenu* menu, int x, int y) {
+  ClosePopup();
+  TForm* f = MakeMenuForm(menu, x, y);
+  windows_.SetMenu(f);
   open_menu_ = menu;
   f->visible_ = true;
   plat::WindowSetup setup;
@@ -91,16 +97,16 @@ void TApplication::OpenPopup(TPopupMenu* menu, int x, int y) {
   f->created_in_backend_ = true;
   f->PaintNow();
   plat::backend().set_visible(f->id_, true);
-  ApplyStack();
-  UpdateCursor();
+  windows_.Apply();
+  mouse_.UpdateCursor();
 }
 
 void TApplication::ClosePopup() {
-  if (!menu_window_) return;
-  TForm* f = menu_window_;
-  menu_window_ = nullptr;
+  TForm* f = windows_.Menu();
+  if (!f) return;
+  windows_.SetMenu(nullptr);
   open_menu_ = nullptr;
-  if (hover_ && hover_->ParentForm() == f) hover_ = nullptr;
+  mouse_.FormGone(f);
   delete f;
-  ApplyStack();
+  windows_.Apply();
 }

@@ -1,17 +1,51 @@
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/message_box.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/toolkit/application.h"
 #include "platform/toolkit/text.h"
 
-using plat::Millis;
 using plat::Pixmap;
 using plat::Rect;
 
 // ---- modal boxes and the error report ----------------------------------------------------------
 
 namespace {
+
+// Lines as given, wrapped at words beyond 420 pixels.
+std::vector<std::string> WrapLines(TCanvas& m, const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto flush = [&] {
+    lines.push_back(line);
+    line.clear();
+  };
+  std::string word;
+  auto add_word = [&] {
+    std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && m.TextExtent(candidate).width() > 420) {
+      flush();
+      line = word;
+    } else {
+      line = candidate;
+    }
+    word.clear();
+  };
+  for (char ch : text) {
+    if (ch == '\n') {
+      add_word();
+      flush();
+    } else if (ch == ' ') {
+      add_word();
+    } else {
+      word += ch;
+    }
+  }
+  add_word();
+  flush();
+  return lines;
+}
 
 class TMessageForm : public TForm {
  public:
@@ -26,35 +60,7 @@ class TMessageForm : public TForm {
     TCanvas m;
     m.Font.Name = "MS Sans Serif";
     m.Font.Height = -12;
-    // Lines as given, wrapped at words beyond 420 pixels.
-    std::string line;
-    auto flush = [&] {
-      lines_.push_back(line);
-      line.clear();
-    };
-    std::string word;
-    auto add_word = [&] {
-      std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && m.TextExtent(candidate).width() > 420) {
-        flush();
-        line = word;
-      } else {
-        line = candidate;
-      }
-      word.clear();
-    };
-    for (char ch : text) {
-      if (ch == '\n') {
-        add_word();
-        flush();
-      } else if (ch == ' ') {
-        add_word();
-      } else {
-        word += ch;
-      }
-    }
-    add_word();
-    flush();
+    lines_ = WrapLines(m, text);
     line_height_ = std::max(15, m.TextExtent("Ag").height());
     int text_w = 0;
     for (const auto& l : lines_) text_w = std::max(text_w, m.TextExtent(l).width());
@@ -127,44 +133,43 @@ class TMessageForm : public TForm {
 
 }  // namespace
 
-int TApplication::ShowModal(TForm* f) {
-  CancelCapture();
-  ClosePopup();
-  if (!f->placed_) f->Place();
-  modal_.push_back(f);
-  modal_results_[f] = 0;
+int TMessageBoxes::ShowModal(TForm* f) {
+  app_.Mouse().CancelCapture();
+  app_.ClosePopup();
+  if (!f->Placed()) f->Place();
+  app_.Windows().PushModal(f);
+  results_[f] = 0;
   f->visible_ = true;
-  FormShown(f);
-  while (modal_results_[f] == 0 && !terminated_) HandleMessage();
-  int result = modal_results_[f];
-  modal_results_.erase(f);
-  std::erase(modal_, f);
+  app_.FormShown(f);
+  while (results_[f] == 0 && !app_.Terminated()) app_.HandleMessage();
+  const int result = results_[f];
+  results_.erase(f);
+  app_.Windows().PopModal(f);
   f->visible_ = false;
-  plat::backend().set_visible(f->id_, false);
-  ApplyStack();
-  UpdateCursor();
+  plat::backend().set_visible(f->WindowId(), false);
+  app_.Windows().Apply();
+  app_.Mouse().UpdateCursor();
   return result;
 }
 
-void TApplication::EndModal(TForm* f, int result) {
-  auto it = modal_results_.find(f);
-  if (it != modal_results_.end()) it->second = result;
+void TMessageBoxes::EndModal(TForm* f, int result) {
+  auto it = results_.find(f);
+  if (it != results_.end()) it->second = result;
 }
 
-void TApplication::ShowException(const std::exception& e) {
+void TMessageBoxes::ShowException(const std::exception& e) {
   std::string msg = e.what();
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   const auto* ex = dynamic_cast<const Exception*>(&e);
-  Reports.push_back(ErrorReport{Title, msg, ex ? ex->ClassName() : "Exception"});
-  auto* box = new TMessageForm(Title, msg, true);
-  ShowModal(box);
-  delete box;
+  Reports.push_back(ErrorReport{app_.Title, msg, ex ? ex->ClassName() : "Exception"});
+  TMessageForm box(app_.Title, msg, true);
+  ShowModal(&box);
 }
 
-// Shows a box outside of any error handling (the last-resort report).
-void ShowMessageBox(const std::string& caption, const std::string& text) {
-  auto* box = new TMessageForm(caption, text, true);
-  Application->Reports.push_back(ErrorReport{caption, text, ""});
-  Application->ShowModal(box);
-  delete box;
+void TMessageBoxes::ShowError(const std::string& caption, const std::string& text) {
+  Reports.push_back(ErrorReport{caption, text, ""});
+  TMessageForm box(caption, text, true);
+  ShowModal(&box);
 }
+
+void ShowMessageBox(const std::string& caption, const std::string& text) { Application->Boxes().ShowError(caption, text); }

@@ -12,6 +12,7 @@
 #include "puzzles/Game1u3.h"
 #include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"
+#include "shell/startup.h"
 #include "tests/common/game_fixture.h"
 
 using namespace gametest;
@@ -78,15 +79,15 @@ class PrefetchTest : public GameTest {
   }
   std::string Stamp() const { return std::to_string(driver.now() - t0_) + " "; }
 
-  std::vector<Seen> Walk(TApplication::Prefetch mode, size_t budget) {
+  std::vector<Seen> Walk(TPaintAhead::Mode mode, size_t budget) {
     log_.clear();
     plat::random().seed(20261216);  // the gate's notes fall the same in every walk
     plat::media::clear_audio_log();
     t0_ = driver.now();
     driver.backend().keep_presented = true;
     EXPECT_TRUE(BuildGame("/usr/games/pralo"));
-    Application->SetPrefetch(mode);
-    Application->SetPrefetchBudget(budget);
+    Application->PaintAhead().SetMode(mode);
+    Application->PaintAhead().SetBudget(budget);
     LogWindowEvents();
     Application->ShowMainForm();
     Application->ProcessMessages();
@@ -126,7 +127,7 @@ class PrefetchTest : public GameTest {
 };
 
 TEST_F(PrefetchTest, AWalkSeesTheSameWithThePrefetchOnEveryIdleTurnAsWithout) {
-  const std::vector<Seen> plain = Walk(TApplication::Prefetch::Off, 0);
+  const std::vector<Seen> plain = Walk(TPaintAhead::Mode::Off, 0);
   ASSERT_EQ(plain.size(), kWalk.size());
   // The walk does what it says: every room was on top at some step, with a picture.
   std::set<std::string> tops;
@@ -140,10 +141,10 @@ TEST_F(PrefetchTest, AWalkSeesTheSameWithThePrefetchOnEveryIdleTurnAsWithout) {
     const char* what;
     size_t budget;
   };
-  for (const Run& r : {Run{"the usual budget", TApplication::kPrefetchBudget}, Run{"room for one window", 640 * 480 * 4},
+  for (const Run& r : {Run{"the usual budget", kPaintAheadBudget}, Run{"room for one window", 640 * 480 * 4},
                        Run{"every window", size_t(1) << 30}}) {
     SCOPED_TRACE(r.what);
-    const std::vector<Seen> ahead = Walk(TApplication::Prefetch::EveryIdleTurn, r.budget);
+    const std::vector<Seen> ahead = Walk(TPaintAhead::Mode::EveryIdleTurn, r.budget);
     ASSERT_EQ(ahead.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) {
       SCOPED_TRACE("after step " + std::to_string(i) + " in " + kWalk[i].window);

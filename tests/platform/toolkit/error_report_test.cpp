@@ -148,9 +148,9 @@ TEST_F(ErrorReportTest, AMouseCaptureInForceIsCancelledFirst) {
     throw Exception("Zeitfehler");
   });
   driver.press(room, 110, 20);
-  ASSERT_NE(Application->Captured(), nullptr);
+  ASSERT_NE(Application->Mouse().Captured(), nullptr);
   driver.advance(60);
-  EXPECT_EQ(Application->Captured(), nullptr);
+  EXPECT_EQ(Application->Mouse().Captured(), nullptr);
   // The release after the box clicks nothing.
   driver.release(room, 110, 20);
   EXPECT_EQ(log.joined(), "Room.Show Room.Activate");

@@ -142,12 +142,12 @@ TEST_F(InputTest, PressOnOneControlAndReleaseOnAnotherIsNoClick) {
 TEST_F(InputTest, MovesGoToTheCapturingControlUntilRelease) {
   auto* image1 = room->Get("Image1");
   driver.press(room, 300, 100);
-  ASSERT_EQ(Application->Captured(), image1);
+  ASSERT_EQ(Application->Mouse().Captured(), image1);
   moves.clear();
   driver.move(room, 410, 210);  // over Lower, but Image1 holds the mouse
   EXPECT_EQ(moves.joined(), "move 410,210");
   driver.release(room, 410, 210);
-  EXPECT_EQ(Application->Captured(), nullptr);
+  EXPECT_EQ(Application->Mouse().Captured(), nullptr);
 }
 
 TEST_F(InputTest, MoveCoordinatesAreRelativeToTheControlOnEveryMove) {

@@ -186,10 +186,10 @@ TEST_F(PaintingTest, PaintingAheadStaysWithinItsBudgetAndMissesNoChange) {
   const std::vector<TTestForm*> rooms = MakeRooms(5);
   Application->ShowMainForm();
   driver.process();
-  Application->SetPrefetchBudget(2 * 640 * 480 * 4);
+  Application->PaintAhead().SetBudget(2 * 640 * 480 * 4);
   auto settle = [] {
     int steps = 0;
-    while (Application->PrefetchStep()) ASSERT_LT(++steps, 100);
+    while (Application->PaintAhead().Step()) ASSERT_LT(++steps, 100);
   };
   auto picture_bytes = [](TForm* f) {
     size_t bytes = 0;
@@ -229,7 +229,7 @@ TEST_F(PaintingTest, PaintingAheadStaysWithinItsBudgetAndMissesNoChange) {
   settle();
   EXPECT_EQ(holding(), "P-iiP");
   // A room painted ahead and shown looks as one painted at its showing.
-  Application->SetPrefetch(TApplication::Prefetch::Off);
+  Application->PaintAhead().SetMode(TPaintAhead::Mode::Off);
   rooms[3]->Show();
   driver.process();
   const Pixmap ahead = driver.image(rooms[3]);
@@ -263,8 +263,9 @@ TEST_F(PaintingTest, RoomsPaintedAheadHaveTheirWindowsMadeWhereTheyWillShow) {
     fresh.process();
     auto& be = fresh.backend();
     ASSERT_EQ(be.windows.count(rooms[1]->WindowId()), 0u);
+    Application->PaintAhead().SetBudget(640 * 480 * 4);
     int steps = 0;
-    while (Application->PrefetchStep()) ASSERT_LT(++steps, 100);
+    while (Application->PaintAhead().Step()) ASSERT_LT(++steps, 100);
     ASSERT_EQ(be.windows.count(rooms[1]->WindowId()), 1u);
     const auto& ahead = be.windows.at(rooms[1]->WindowId());
     EXPECT_FALSE(ahead.visible);
