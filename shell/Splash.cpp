@@ -2,8 +2,6 @@
 
 #include "shell/startup.h"
 
-TSplashScreenForm* SplashScreenForm = nullptr;
-
 TSplashScreenForm::~TSplashScreenForm() {
   if (SplashScreenForm == this) SplashScreenForm = nullptr;
 }

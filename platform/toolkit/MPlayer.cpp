@@ -1,8 +1,6 @@
 #include "platform/toolkit/MPlayer.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "platform/media/media_errors.h"
@@ -14,66 +12,13 @@ using plat::Pixmap;
 using plat::Rect;
 using plat::media::MediaKind;
 
-namespace {
-
-// Film pixels come with their unused top byte set; it is cleared on the way,
-// four pixels at a time.
-void CopyPixels(const Pixel* from, Pixel* to, int n) {
-  using Quad = uint32_t __attribute__((vector_size(16)));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    Quad q;
-    std::memcpy(&q, from + i, sizeof q);
-    q &= 0xFFFFFFu;
-    std::memcpy(to + i, &q, sizeof q);
-  }
-  for (; i < n; ++i) to[i] = from[i] & 0xFFFFFFu;
-}
-
-// Draws the film's picture over the whole of its display, nearest pixel.
-void Stretch(const Pixmap& src, Pixmap& target, int ox, int oy, int w, int h, const Rect& clip) {
-  if (src.empty() || w <= 0 || h <= 0) return;
-  const Rect area = Rect{ox, oy, ox + w, oy + h}.intersect(clip).intersect(target.bounds());
-  if (area.empty()) return;
-  // Every frame of a film passes here: the source column of each target
-  // column once, then rows by pointer. Runs of neighbouring source columns
-  // are copied whole: a film a pixel narrower than its display is two runs
-  // a row.
-  std::vector<int> columns(size_t(area.width()));
-  for (int x = area.left; x < area.right; ++x) columns[size_t(x - area.left)] = int(int64_t(x - ox) * src.width / w);
-  struct Run {
-    int to, from, length;
-  };
-  std::vector<Run> runs;
-  for (int i = 0; i < area.width(); ++i) {
-    const int col = columns[size_t(i)];
-    if (!runs.empty() && runs.back().from + runs.back().length == col) {
-      ++runs.back().length;
-    } else {
-      runs.push_back({i, col, 1});
-    }
-  }
-  const bool by_runs = runs.size() * 4 <= size_t(area.width());
-  for (int y = area.top; y < area.bottom; ++y) {
-    const Pixel* from = &src.pixels[size_t(int64_t(y - oy) * src.height / h) * size_t(src.width)];
-    Pixel* to = &target.at(area.left, y);
-    if (by_runs) {
-      for (const Run& r : runs) CopyPixels(from + r.from, to + r.to, r.length);
-    } else {
-      for (int i = 0; i < area.width(); ++i) to[i] = from[columns[size_t(i)]] & 0xFFFFFFu;
-    }
-  }
-}
-
-}  // namespace
-
 // The film on its display: a child over the whole panel that lets clicks
 // through to the panel.
 class TFilmSurface : public TControl {
  public:
   explicit TFilmSurface(TComponent* owner) : TControl(owner) { SetEnabled(false); }
   void PaintTo(Pixmap& target, int ox, int oy, const Rect& clip) override {
-    if (picture) Stretch(*picture, target, ox, oy, Width(), Height(), clip);
+    if (picture) StretchPixels(*picture, target, Rect{ox, oy, ox + Width(), oy + Height()}, clip);
   }
   bool Opaque() const override { return picture && !picture->empty(); }
   std::shared_ptr<const Pixmap> picture;
@@ -97,7 +42,7 @@ class TFilmWindow : public TForm {
       c.FillRect(ClientRect());
       return;
     }
-    Stretch(*picture, target, ox, oy, Width(), Height(), clip);
+    StretchPixels(*picture, target, Rect{ox, oy, ox + Width(), oy + Height()}, clip);
   }
   std::shared_ptr<const Pixmap> picture;
 };

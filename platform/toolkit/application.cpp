@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/resources.h"
+#include "platform/toolkit/buttons.h"
 #include "platform/toolkit/cursor_file.h"
+#include "platform/toolkit/extctrls.h"
+#include "platform/toolkit/menus.h"
 #include "platform/toolkit/MPlayer.h"
 #include "platform/toolkit/text.h"
 
@@ -262,9 +265,10 @@ bool TApplication::FireDueTimers(Millis now) {
 void InitToolkit(const std::string& program_path) {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
-  RegisterStandardControls();
-  for (const ClassInfo* c : {&TTimer::StaticClass(), &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(),
-                             &TMediaPlayer::StaticClass()}) {
+  // Definitions may name these classes once the toolkit is up.
+  for (const ClassInfo* c : {&TImage::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass(),
+                             &TButton::StaticClass(), &TBitBtn::StaticClass(), &TTimer::StaticClass(),
+                             &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(), &TMediaPlayer::StaticClass()}) {
     RegisterClassInfo(c);
   }
   Application->Title = TApplication::DefaultTitle(program_path);

@@ -13,6 +13,9 @@
 #include "platform/toolkit/paint_ahead.h"
 #include "platform/toolkit/window_stack.h"
 
+class TPopupMenu;
+class TTimer;
+
 class TScreen : public TComponent {
  public:
   explicit TScreen(TComponent* owner) : TComponent(owner) {}

@@ -1,6 +1,6 @@
 #pragma once
-// Controls: plain, graphic and windowed ones, and the standard controls the
-// game's windows are built from.
+// The bases of every control: plain, graphic and windowed ones, and the
+// property groups they share.
 #include <string>
 #include <vector>
 
@@ -171,125 +171,6 @@ class TWinControl : public TControl {
   std::vector<TControl*> controls_;
 };
 
-class TImage : public TGraphicControl {
- public:
-  explicit TImage(TComponent* owner);
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
-  TPicture* Picture() { return &picture_; }
-  bool Center = false;
-  bool Stretch = false;
-  bool AutoSize = false;
-  bool Transparent = false;
-  void PictureChanged();
-  void ForEachPicture(const std::function<void(TBitmap&)>& fn) override { fn(picture_.Bitmap); }
-
- protected:
-  void Paint() override;
-  TPicture picture_;
-};
-
-class TLabel : public TGraphicControl {
- public:
-  explicit TLabel(TComponent* owner);
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& s);
-  TFont Font;
-  TAlignment Alignment = taLeftJustify;
-  bool AutoSize() const { return auto_size_; }
-  void SetAutoSize(bool v);
-  bool Transparent = false;
-  void AdjustSize();
-  void Loaded() override;
-
- protected:
-  void Paint() override;
-  std::string caption_;
-  bool auto_size_ = true;
-};
-
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-
-class TPanel : public TWinControl {
- public:
-  explicit TPanel(TComponent* owner);
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-  bool Opaque() const override { return true; }
-  std::string Caption;
-  TFont Font;
-  TBevelCut BevelInner = bvNone;
-  TBevelCut BevelOuter = bvRaised;
-  int BevelWidth = 1;
-  int BorderWidth = 0;
-  TAlignment Alignment = taCenter;
-
- protected:
-  void PaintSelf(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip) override;
-};
-
-// A push button; the bitmap button draws a glyph on its face.
-class TButtonControl : public TWinControl {
- public:
-  explicit TButtonControl(TComponent* owner);
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-  std::string Caption;
-  TFont Font;
-  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override;
-  void MouseUp(TMouseButton b, TShiftState s, int x, int y) override;
-  void MouseMove(TShiftState s, int x, int y) override;
-
- protected:
-  void PaintSelf(plat::Pixmap& target, int ox, int oy, const plat::Rect& clip) override;
-  virtual void PaintFace(TCanvas& c, const plat::Rect& face, bool down);
-  bool down_ = false;
-  bool tracking_ = false;
-};
-
-class TButton : public TButtonControl {
- public:
-  explicit TButton(TComponent* owner) : TButtonControl(owner) {}
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-  int ModalResult = 0;
-  bool Default = false;
-  void Click() override;
-};
-
-class TBitBtn : public TButton {
- public:
-  explicit TBitBtn(TComponent* owner) : TButton(owner) {}
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-  TBitmap* Glyph() { return &glyph_; }
-  void ForEachPicture(const std::function<void(TBitmap&)>& fn) override {
-    TButton::ForEachPicture(fn);
-    fn(glyph_);
-  }
-
- protected:
-  void PaintFace(TCanvas& c, const plat::Rect& face, bool down) override;
-  TBitmap glyph_;
-};
-
-// Draws the classic 3D frame; returns the rectangle inside it.
-plat::Rect Frame3D(TCanvas& c, plat::Rect r, TColor top_left, TColor bottom_right, int width);
-
-// Looks a field's control up in the window being read and checks its type.
-template <class C>
-C* FieldCast(TComponent* c, const std::string& name) {
-  C* typed = dynamic_cast<C*>(c);
-  if (!typed) throw EDefinitionError("Das Feld " + name + " hat einen anderen Typ als " + c->ClassName());
-  return typed;
-}
-
-void RegisterStandardControls();
-
 // Property groups that every kind of control shares.
 namespace props {
 
@@ -301,5 +182,38 @@ std::vector<PropInfo> MouseEvents() {
           EventProp<T>("OnMouseDown", &T::OnMouseDown), EventProp<T>("OnMouseMove", &T::OnMouseMove),
           EventProp<T>("OnMouseUp", &T::OnMouseUp)};
 }
+
+template <class T>
+std::vector<PropInfo> VisibilityProps() {
+  return {Bool<T>("Visible", [](T* c) { return c->Visible(); }, [](T* c, bool v) { c->SetVisible(v); }, true),
+          Bool<T>("Enabled", [](T* c) { return c->Enabled(); }, [](T* c, bool v) { c->SetEnabled(v); }, true),
+          Bool<T>("ShowHint", [](T* c) { return c->ShowHint; }, [](T* c, bool v) { c->ShowHint = v; }, false)};
+}
+
+// The control's own colour, stored only while it has one.
+PropInfo ColorPropOf();
+PropInfo ParentColorProp();
+
+// Alignment of a caption; a change repaints.
+template <class T>
+PropInfo AlignmentProp(TAlignment def) {
+  return Enum<T>(
+      "Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, [](T* c) { return int(c->Alignment); },
+      [](T* c, int v) {
+        c->Alignment = TAlignment(v);
+        c->Invalidate();
+      },
+      int(def));
+}
+
+template <class T>
+PropInfo FontProp(TFont T::*member) {
+  PropInfo p;
+  p.name = "Font";
+  p.sub = [member](TPersistent* o) -> TPersistent* { return &(static_cast<T*>(o)->*member); };
+  return p;
+}
+
+std::vector<PropInfo> Join(std::initializer_list<std::vector<PropInfo>> parts);
 
 }  // namespace props

@@ -1,5 +1,5 @@
 #pragma once
-// Windows, timers and pop-up menus.
+// Windows: the game's rooms, the toolkit's boxes and menus.
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +9,6 @@
 #include "platform/toolkit/controls.h"
 
 class TPopupMenu;
-class TTimer;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
@@ -134,60 +133,6 @@ F* NewForm(TComponent* owner, F** ref = nullptr) {
   f->CreateFromDefinition();
   return f;
 }
-
-class TTimer : public TComponent {
- public:
-  explicit TTimer(TComponent* owner);
-  ~TTimer() override;
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-
-  bool Enabled() const { return enabled_; }
-  void SetEnabled(bool v);
-  int Interval() const { return interval_; }
-  void SetInterval(int v);
-  Event<TNotifySig> OnTimer;
-  void Loaded() override;
-
-  // The tick; the counted timer overrides it.
-  virtual void Timer() { OnTimer(this); }
-
-  plat::Millis NextDue() const { return next_due_; }
-  bool Running() const;
-
- private:
-  friend class TApplication;
-  void Restart();
-  bool enabled_ = true;
-  int interval_ = 1000;
-  plat::Millis next_due_ = -1;
-};
-
-class TMenuItem : public TComponent {
- public:
-  explicit TMenuItem(TComponent* owner) : TComponent(owner) {}
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-  std::string Caption;
-  bool Enabled = true;
-  bool Visible = true;
-  Event<TNotifySig> OnClick;
-  TComponent* Menu = nullptr;  // the pop-up menu it stands in
-  void SetParentComponent(TComponent* parent) override;
-  TComponent* GetParentComponent() const override { return Menu; }
-  void Click() { OnClick(this); }
-};
-
-class TPopupMenu : public TComponent {
- public:
-  explicit TPopupMenu(TComponent* owner) : TComponent(owner) {}
-  static const ClassInfo& StaticClass();
-  const ClassInfo& Class() const override { return StaticClass(); }
-  std::vector<TMenuItem*> Items;
-  bool AutoPopup = true;
-  // Opens the menu with its top left at (x, y) on the screen.
-  void Popup(int x, int y);
-};
 
 // Binds a window method to an event by name, for FindHandler.
 template <class F, class... A>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/datafile.h"
@@ -246,6 +248,60 @@ Rect Offset(const Rect& r, int dx, int dy) { return Rect{r.left + dx, r.top + dy
 
 }  // namespace
 
+namespace {
+
+// Pixels from outside (a film's) may come with their unused top byte set; it
+// is cleared on the way, four pixels at a time.
+void CopyPixels(const Pixel* from, Pixel* to, int n) {
+  using Quad = uint32_t __attribute__((vector_size(16)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Quad q;
+    std::memcpy(&q, from + i, sizeof q);
+    q &= 0xFFFFFFu;
+    std::memcpy(to + i, &q, sizeof q);
+  }
+  for (; i < n; ++i) to[i] = from[i] & 0xFFFFFFu;
+}
+
+}  // namespace
+
+void StretchPixels(const Pixmap& src, Pixmap& target, const Rect& dest, const Rect& clip) {
+  const int ox = dest.left, oy = dest.top, w = dest.width(), h = dest.height();
+  if (src.empty() || w <= 0 || h <= 0) return;
+  const Rect area = dest.intersect(clip).intersect(target.bounds());
+  if (area.empty()) return;
+  // Every frame of a film and every stretched picture passes here: the source column of each target
+  // column once, then rows by pointer. Runs of neighbouring source columns
+  // are copied whole: a film a pixel narrower than its display is two runs
+  // a row.
+  std::vector<int> columns(size_t(area.width()));
+  for (int x = area.left; x < area.right; ++x) columns[size_t(x - area.left)] = int(int64_t(x - ox) * src.width / w);
+  struct Run {
+    int to, from, length;
+  };
+  std::vector<Run> runs;
+  for (int i = 0; i < area.width(); ++i) {
+    const int col = columns[size_t(i)];
+    if (!runs.empty() && runs.back().from + runs.back().length == col) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({i, col, 1});
+    }
+  }
+  const bool by_runs = runs.size() * 4 <= size_t(area.width());
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* from = &src.pixels[size_t(int64_t(y - oy) * src.height / h) * size_t(src.width)];
+    Pixel* to = &target.at(area.left, y);
+    if (by_runs) {
+      for (const Run& r : runs) CopyPixels(from + r.from, to + r.to, r.length);
+    } else {
+      for (int i = 0; i < area.width(); ++i) to[i] = from[columns[size_t(i)]] & 0xFFFFFFu;
+    }
+  }
+}
+
+
 void TCanvas::Draw(int x, int y, const TBitmap* bmp) {
   if (!target_ || !bmp || bmp->Empty()) return;
   Rect dest{x + ox_, y + oy_, x + ox_ + bmp->Width(), y + oy_ + bmp->Height()};
@@ -254,7 +310,7 @@ void TCanvas::Draw(int x, int y, const TBitmap* bmp) {
 
 void TCanvas::StretchDraw(const Rect& r, const TBitmap* bmp) {
   if (!target_ || !bmp || bmp->Empty()) return;
-  Blit(*target_, clip_, Offset(r, ox_, oy_), bmp->Image(), bmp->Image().bounds(), [](Pixel p) { return p; });
+  StretchPixels(bmp->Image(), *target_, Offset(r, ox_, oy_), clip_);
 }
 
 void TCanvas::CopyRect(const Rect& dest, const TCanvas& src, const Rect& source) {
@@ -498,4 +554,19 @@ const ClassInfo& TPicture::StaticClass() {
     return i;
   }();
   return info;
+}
+
+
+Rect Frame3D(TCanvas& c, Rect r, TColor top_left, TColor bottom_right, int width) {
+  for (int i = 0; i < width; ++i) {
+    c.Pen.Color = top_left;
+    c.MoveTo(r.left, r.bottom - 1);
+    c.LineTo(r.left, r.top);
+    c.LineTo(r.right - 1, r.top);
+    c.Pen.Color = bottom_right;
+    c.LineTo(r.right - 1, r.bottom - 1);
+    c.LineTo(r.left, r.bottom - 1);
+    r = Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  }
+  return r;
 }

@@ -226,3 +226,10 @@ PropInfo props::Picture(std::string name, TBitmap* (*get)(T*), void (*changed)(T
   p.write = [get](TPersistent* o) { return WritePictureValue(get(static_cast<T*>(o))); };
   return p;
 }
+
+// Draws the classic 3D frame; returns the rectangle inside it.
+plat::Rect Frame3D(TCanvas& c, plat::Rect r, TColor top_left, TColor bottom_right, int width);
+
+// Draws src over dest in target, nearest pixel, within clip; the top byte of
+// each pixel is cleared.
+void StretchPixels(const plat::Pixmap& src, plat::Pixmap& target, const plat::Rect& dest, const plat::Rect& clip);

@@ -1,7 +1,8 @@
 #pragma once
 // The window of an open pop-up menu and its lines; shared by the menu code and
 // input dispatch.
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/menus.h"
 
 namespace plat::toolkit {
 

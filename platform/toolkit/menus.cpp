@@ -1,10 +1,10 @@
-#include "platform/toolkit/application.h"
+#include "platform/toolkit/menus.h"
 
 #include <algorithm>
 
+#include "platform/toolkit/application.h"
 #include "platform/toolkit/menu_window.h"
 
-using plat::Millis;
 using plat::Pixmap;
 using plat::Rect;
 using plat::toolkit::TMenuForm;

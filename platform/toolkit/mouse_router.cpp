@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/menu_window.h"
+#include "platform/toolkit/menus.h"
 
 using plat::InputType;
 using plat::toolkit::TMenuLine;

@@ -89,3 +89,10 @@ PropInfo ComponentRef(std::string name, C* T::*member) {
 
 }  // namespace props
 
+// Looks a field's control up in the window being read and checks its type.
+template <class C>
+C* FieldCast(TComponent* c, const std::string& name) {
+  C* typed = dynamic_cast<C*>(c);
+  if (!typed) throw EDefinitionError("Das Feld " + name + " hat einen anderen Typ als " + c->ClassName());
+  return typed;
+}
