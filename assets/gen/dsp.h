@@ -9,11 +9,13 @@
 
 namespace assets::dsp {
 
-// The old sounds were made at 22 050 Hz and stay so; the outdoor ambience and
-// the object sounds are made at the mixer's own rate, so they need no
-// conversion and keep their highest partials.
+// The old sounds were made at 22 050 Hz and stay so; the object sounds are
+// made at the mixer's own rate, so they need no conversion and keep their
+// highest partials. The outdoor ambience holds little above 8 kHz and lasts
+// minutes: at the low rate its file is half the size.
 constexpr int kLowRate = 22050;
 constexpr int kHighRate = 44100;
+constexpr int kAmbienceRate = kLowRate;
 constexpr double kTau = 2 * M_PI;
 
 using Wave = std::vector<double>;
@@ -74,7 +76,7 @@ inline void add_mode(Wave& w, int at, double f, double level, double decay_s, in
   }
 }
 
-// The outdoor ambience of the start room (vogel.wav), at kHighRate.
+// The outdoor ambience of the start room (vogel.wav), at kAmbienceRate.
 Wave outdoor_ambience();
 
 }  // namespace assets::dsp

@@ -104,12 +104,14 @@ NamedFile melody() {
   conductor.meta(0, 0x51, {uint8_t(kTempo >> 16), uint8_t(kTempo >> 8), uint8_t(kTempo)});
   conductor.meta(0, 0x58, {4, 2, 24, 8});
 
-  // Flute melody, warm string pad, fretless bass, soft harp arpeggios.
+  // Flute melody, warm string pad, fretless bass, soft harp arpeggios. It
+  // plays alone below the gate, so it comes as loud as the birds above: the
+  // lead at full volume, the others in proportion.
   Track lead(0), pad(1), bass(2), harp(3);
   const struct {
     Track* t;
     int program, volume, pan, reverb;
-  } setup[] = {{&lead, 73, 100, 70, 60}, {&pad, 49, 70, 50, 80}, {&bass, 35, 90, 64, 30}, {&harp, 46, 60, 84, 70}};
+  } setup[] = {{&lead, 73, 127, 70, 60}, {&pad, 49, 89, 50, 80}, {&bass, 35, 114, 64, 30}, {&harp, 46, 76, 84, 70}};
   for (const auto& s : setup) {
     s.t->program(0, s.program);
     s.t->control(0, 7, s.volume);
@@ -122,18 +124,18 @@ NamedFile melody() {
     int t = at;
     for (const Tone& tone : kTune[size_t(bar)]) {
       const int len = int(tone.beats * kDivision);
-      lead.note(t, len - 20, tone.pitch, t == at ? 84 : 72);
+      lead.note(t, len - 20, tone.pitch, t == at ? 110 : 94);
       t += len;
     }
-    for (int p : c.pad) pad.note(at, kBar, p, 52);
-    bass.note(at, 2 * kDivision - 10, c.bass, 80);
-    bass.note(at + 2 * kDivision, 2 * kDivision - 10, c.bass + 7, 70);
+    for (int p : c.pad) pad.note(at, kBar, p, 68);
+    bass.note(at, 2 * kDivision - 10, c.bass, 104);
+    bass.note(at + 2 * kDivision, 2 * kDivision - 10, c.bass + 7, 91);
     // Rising arpeggio in eighths through the second half of the tune.
     if (bar >= 8) {
       const int arp[] = {c.pad[0] - 12, c.pad[1] - 12, c.pad[2] - 12, c.pad[0], c.pad[1], c.pad[2], c.pad[1], c.pad[0]};
       for (int i = 0; i < 8; ++i) {
         const int start = at + i * kDivision / 2;
-        harp.note(start, kEnd - start < kDivision ? kEnd - start : kDivision, arp[i], 48 + (i == 0 ? 10 : 0));
+        harp.note(start, kEnd - start < kDivision ? kEnd - start : kDivision, arp[i], 62 + (i == 0 ? 13 : 0));
       }
     }
   }

@@ -34,7 +34,7 @@ Wave note(double f) {
     w[i] = s;
   }
   fade(w, 0.006, 0.08);
-  normalise(w, 0.6);
+  normalise(w, 0.43);
   return w;
 }
 
@@ -183,6 +183,16 @@ Wave hut() {
       }
     }
   }
+  // The channel starts the loop from silence: it begins where the wind
+  // crosses zero most gently, and that crossing's two samples are set to zero,
+  // so neither the first play nor the seam clicks.
+  size_t best = 1;
+  for (size_t i = 1; i < w.size(); ++i)
+    if ((w[i - 1] < 0) != (w[i] < 0) &&
+        std::abs(w[i - 1]) + std::abs(w[i]) < std::abs(w[best - 1]) + std::abs(w[best]))
+      best = i;
+  std::rotate(w.begin(), w.begin() + long(best), w.end());
+  w.front() = w.back() = 0;
   normalise(w, 0.5);
   return w;
 }
@@ -202,7 +212,7 @@ Wave sphere() {
   }
   add_contact(w, 0, 0.0015, 6000, 0.9, 0.5, rng);
   dsp::fade(w, 0.001, 0.45, kHi);
-  normalise(w, 0.65);
+  normalise(w, 0.51);
   return w;
 }
 
@@ -210,7 +220,7 @@ Wave sphere() {
 
 std::vector<NamedFile> sounds() {
   std::vector<NamedFile> out;
-  out.push_back({"vogel.wav", to_wav(outdoor_ambience(), kHighRate)});
+  out.push_back({"vogel.wav", to_wav(outdoor_ambience(), kAmbienceRate)});
   out.push_back({"Klick.wav", to_wav(click(), kHighRate)});
   // German names, C4 to H4 (H is B natural), equal temperament on A4 = 440 Hz.
   const char* names[] = {"C", "D", "E", "F", "G", "A", "H"};

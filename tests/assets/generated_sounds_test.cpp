@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <cstdio>
 #include <string>
 
 #include "assets/gen/generate.h"
+#include "platform/media/audio.h"
+#include "platform/media/device.h"
+#include "tests/common/media_files.h"
 
 namespace {
 
@@ -64,20 +69,25 @@ double peak(const Pcm& p) {
   return m;
 }
 
+// The level of every sound, as a player hears them side by side: the
+// ambience, the hut's loop and the melody (below) alike, at about -21 LUFS;
+// the note keys and the sphere a few dB above the ambience, the key click
+// with them; the gate a little below, its loudest moments above.
+constexpr double kAmbienceLufs = -21;
 struct SoundCase {
   const char* name;
   double min_s, max_s;
-  bool loops;
-  int rate;  // the ambience and the object sounds at the mixer's rate, the rest as they always were
+  int rate;               // the object sounds at the mixer's rate, the rest as they always were
+  double min_lu, max_lu;  // loudness relative to kAmbienceLufs
 };
 const SoundCase kSounds[] = {
-    {"vogel.wav", 30.0, 45.0, false, 44100}, {"Klick.wav", 0.005, 0.2, false, 44100},
-    {"C.WAV", 0.2, 0.999, false, 22050},     {"D.WAV", 0.2, 0.999, false, 22050},
-    {"E.WAV", 0.2, 0.999, false, 22050},     {"F.WAV", 0.2, 0.999, false, 22050},
-    {"G.WAV", 0.2, 0.999, false, 22050},     {"A.WAV", 0.2, 0.999, false, 22050},
-    {"H.WAV", 0.2, 0.999, false, 22050},     {"open.wav", 1.0, 5.0, false, 44100},
-    {"close.wav", 1.0, 5.0, false, 44100},   {"hut.wav", 2.0, 20.0, true, 22050},
-    {"kugel.wav", 0.3, 1.899, false, 44100},
+    {"vogel.wav", 240.0, 360.0, 22050, -1, 1}, {"Klick.wav", 0.005, 0.2, 44100, 1, 5},
+    {"C.WAV", 0.2, 0.999, 22050, 2, 5},        {"D.WAV", 0.2, 0.999, 22050, 2, 5},
+    {"E.WAV", 0.2, 0.999, 22050, 2, 5},        {"F.WAV", 0.2, 0.999, 22050, 2, 5},
+    {"G.WAV", 0.2, 0.999, 22050, 2, 5},        {"A.WAV", 0.2, 0.999, 22050, 2, 5},
+    {"H.WAV", 0.2, 0.999, 22050, 2, 5},        {"open.wav", 1.0, 5.0, 44100, -4, 0},
+    {"close.wav", 1.0, 5.0, 44100, -4, 0},     {"hut.wav", 2.0, 20.0, 22050, -2, 1},
+    {"kugel.wav", 0.3, 1.899, 44100, 1, 4},
 };
 
 TEST(GeneratedSounds, EveryFileIs16BitPcmOfSensibleLengthAndLevel) {
@@ -95,15 +105,15 @@ TEST(GeneratedSounds, EveryFileIs16BitPcmOfSensibleLengthAndLevel) {
   }
 }
 
-TEST(GeneratedSounds, OneShotsStartAndEndInSilence) {
-  // A sound that begins or ends away from zero clicks.
+TEST(GeneratedSounds, EverySoundStartsAndEndsAtZero) {
+  // A sound that begins or ends away from zero clicks, a loop at each start
+  // too: the channel begins it from silence and a stop fades it from where it is.
   for (const SoundCase& c : kSounds) {
-    if (c.loops) continue;
     SCOPED_TRACE(c.name);
     const Pcm p = read_wav(game_file(c.name));
     ASSERT_GT(p.mono.size(), 2u);
-    EXPECT_LT(std::abs(p.mono.front()), 0.01);
-    EXPECT_LT(std::abs(p.mono.back()), 0.01);
+    EXPECT_EQ(p.mono.front(), 0.0);
+    EXPECT_EQ(p.mono.back(), 0.0);
   }
 }
 
@@ -129,6 +139,251 @@ TEST(GeneratedSounds, OutdoorAmbienceFadesInSoundsThroughoutAndFadesOut) {
     SCOPED_TRACE(t);
     EXPECT_GT(rms(p, t, 1), 0.2 * whole);
   }
+}
+
+// ---- Loudness, K-weighted and gated after ITU-R BS.1770, with the channels
+// averaged rather than summed, so that a mono file and the same sound on
+// both sides of the mix read alike.
+
+// The two K-weighting stages (a shelf of +4 dB above 1.7 kHz, a high-pass at
+// 38 Hz), designed for any rate.
+struct Stage {
+  double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  double operator()(double x) {
+    const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    return y;
+  }
+};
+std::vector<double> k_weighted(const std::vector<double>& x, int rate) {
+  const double ks = std::tan(M_PI * 1681.974450955533 / rate), qs = 0.7071752369554196;
+  const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+  const double as = 1 + ks / qs + ks * ks;
+  Stage shelf{(vh + vb * ks / qs + ks * ks) / as, 2 * (ks * ks - vh) / as, (vh - vb * ks / qs + ks * ks) / as,
+              2 * (ks * ks - 1) / as, (1 - ks / qs + ks * ks) / as};
+  const double kh = std::tan(M_PI * 38.13547087602444 / rate), qh = 0.5003270373238773;
+  const double ah = 1 + kh / qh + kh * kh;
+  Stage high{1, -2, 1, 2 * (kh * kh - 1) / ah, (1 - kh / qh + kh * kh) / ah};
+  std::vector<double> y(x.size());
+  for (size_t i = 0; i < x.size(); ++i) y[i] = high(shelf(x[i]));
+  return y;
+}
+
+double lufs(double mean_square) { return mean_square > 0 ? -0.691 + 10 * std::log10(mean_square) : -200; }
+
+// The mean square of each channel's K-weighted signal over [from, from + n),
+// averaged over the channels.
+struct Weighted {
+  std::vector<std::vector<double>> channels;  // prefix sums of squares
+  int rate = 0;
+  Weighted(const std::vector<std::vector<double>>& signal, int r) : rate(r) {
+    for (const auto& ch : signal) {
+      const std::vector<double> y = k_weighted(ch, rate);
+      std::vector<double> sum(y.size() + 1, 0);
+      for (size_t i = 0; i < y.size(); ++i) sum[i + 1] = sum[i] + y[i] * y[i];
+      channels.push_back(std::move(sum));
+    }
+  }
+  size_t size() const { return channels.front().size() - 1; }
+  double mean_square(size_t from, size_t n) const {
+    double e = 0;
+    for (const auto& sum : channels) e += (sum[from + n] - sum[from]) / double(n);
+    return e / double(channels.size());
+  }
+  // Integrated: 400 ms blocks every 100 ms, those below -70 LUFS left out,
+  // then those 10 LU below the mean of the rest. A sound shorter than a block
+  // is one block.
+  double integrated() const {
+    const size_t block = std::min(size(), size_t(rate * 4 / 10)), step = size_t(rate / 10);
+    std::vector<double> z;
+    for (size_t at = 0; at + block <= size(); at += step) z.push_back(mean_square(at, block));
+    auto gated_mean = [&](double floor) {
+      double e = 0;
+      int n = 0;
+      for (double v : z)
+        if (lufs(v) > floor) e += v, ++n;
+      return n ? e / n : 0.0;
+    };
+    return lufs(gated_mean(lufs(gated_mean(-70)) - 10));
+  }
+};
+
+double integrated_lufs(const Pcm& p) { return Weighted({p.mono}, p.rate).integrated(); }
+
+TEST(SoundLevels, TheMeasureReadsKnownSignalsAsTheStandardDoes) {
+  // A 997 Hz sine at full scale reads -3.01 LUFS on one channel; the shelf
+  // lifts a high tone and the high-pass lowers a low one (as the reference
+  // meters read them); a burst of 1 s in silence reads by its sounding blocks,
+  // the three that only partly cover it among them (8.5 of 10 blocks' worth).
+  struct Case {
+    double f, amplitude, seconds, silent_s;
+    int rate;
+    double want;
+  };
+  const Case cases[] = {
+      {997, 1.0, 5, 0, 48000, -3.01},         {997, 0.1, 5, 0, 22050, -23.01},
+      {100, 0.1, 5, 0, 22050, -24.8},         {5000, 0.1, 5, 0, 22050, -19.6},
+      {997, 0.5, 1, 9, 44100, -9.03 + 10 * std::log10(0.85)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.f);
+    Pcm p;
+    p.rate = c.rate;
+    for (int i = 0; i < int(c.seconds * p.rate); ++i)
+      p.mono.push_back(c.amplitude * std::sin(2 * M_PI * c.f * i / p.rate));
+    p.mono.resize(p.mono.size() + size_t(c.silent_s * p.rate), 0.0);
+    EXPECT_NEAR(integrated_lufs(p), c.want, 0.15);
+  }
+}
+
+TEST(SoundLevels, EverySoundSitsWithTheOthers) {
+  std::string table;
+  for (const SoundCase& c : kSounds) {
+    SCOPED_TRACE(c.name);
+    const double l = integrated_lufs(read_wav(game_file(c.name)));
+    table += std::string(c.name) + " " + std::to_string(l) + "\n";
+    EXPECT_GE(l, kAmbienceLufs + c.min_lu);
+    EXPECT_LE(l, kAmbienceLufs + c.max_lu);
+  }
+  std::printf("%s", table.c_str());
+}
+
+// Below the gate the melody plays alone, through the game's own synthesiser
+// and sound font: it comes to about the ambience's level, not far below it.
+class MelodyLevel : public media_test::MediaTest {};
+
+TEST_F(MelodyLevel, TheMelodySitsWithTheAmbience) {
+  media_test::write_file("Ahgeez.mid", game_file("Ahgeez.mid"));
+  plat::media::MediaDevice melody;
+  melody.open("Ahgeez.mid");
+  melody.play();
+  const plat::Millis length = melody.length();
+  advance_to(length, 100);
+  std::vector<std::vector<double>> both;
+  for (int ch = 0; ch < 2; ++ch) {
+    const std::vector<float> s = capture_->channel(ch, 0, length);
+    both.emplace_back(s.begin(), s.end());
+  }
+  const double l = Weighted(both, plat::media::kRate).integrated();
+  std::printf("Ahgeez.mid %f\n", l);
+  double top = 0;
+  for (const auto& ch : both)
+    for (double v : ch) top = std::max(top, std::abs(v));
+  EXPECT_LT(top, 0.99) << "clipped";
+  EXPECT_GE(l, kAmbienceLufs - 2);
+  EXPECT_LE(l, kAmbienceLufs + 1);
+}
+
+// ---- The ambience over a whole visit.
+
+Pcm ambience() { return read_wav(game_file("vogel.wav")); }
+
+TEST(OutdoorAmbience, NoTenSecondsFallQuietOrGrowLoud) {
+  const Pcm p = ambience();
+  const Weighted k({p.mono}, p.rate);
+  const size_t window = size_t(p.rate) * 10;
+  std::vector<double> level;
+  for (size_t at = 0; at + window <= k.size(); at += window) level.push_back(lufs(k.mean_square(at, window)));
+  ASSERT_GE(level.size(), 24u);
+  std::vector<double> sorted = level;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  for (size_t i = 0; i < level.size(); ++i) EXPECT_NEAR(level[i], median, 6.0) << "the 10 s from " << 10 * i << " s";
+}
+
+// What a listener follows over time: the energy in eight bands, in 50 ms
+// steps, on a log scale.
+struct Bands {
+  static constexpr int kBands = 8;
+  std::vector<std::array<double, kBands>> frames;
+  int per_second = 20;
+};
+Bands bands(const Pcm& p) {
+  struct Band {
+    double b0, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  };
+  const double centres[Bands::kBands] = {300, 600, 1100, 1800, 2800, 4000, 5500, 7500};
+  std::vector<Band> filters;
+  for (double f : centres) {
+    const double w = 2 * M_PI * f / p.rate, a = std::sin(w) / (2 * 1.4), a0 = 1 + a;
+    filters.push_back({a / a0, -a / a0, -2 * std::cos(w) / a0, (1 - a) / a0});
+  }
+  Bands out;
+  const size_t hop = size_t(p.rate / out.per_second);
+  std::array<double, Bands::kBands> e{};
+  for (size_t i = 0; i < p.mono.size(); ++i) {
+    for (int b = 0; b < Bands::kBands; ++b) {
+      Band& f = filters[size_t(b)];
+      const double x = p.mono[i], y = f.b0 * x + f.b2 * f.x2 - f.a1 * f.y1 - f.a2 * f.y2;
+      f.x2 = f.x1, f.x1 = x, f.y2 = f.y1, f.y1 = y;
+      e[size_t(b)] += y * y;
+    }
+    if ((i + 1) % hop == 0) {
+      for (double& v : e) v = std::log(v / double(hop) + 1e-10);
+      out.frames.push_back(e);
+      e = {};
+    }
+  }
+  return out;
+}
+
+// The largest correlation between the course of any 10 s window starting
+// on a 10 s mark and that of any other stretch of 10 s that does not
+// overlap it: near 1 when something comes again.
+double worst_likeness(const Bands& s) {
+  const size_t n = size_t(s.per_second) * 10, total = s.frames.size();
+  constexpr int B = Bands::kBands;
+  // Per band, prefix sums of the values and their squares, for each
+  // stretch's own mean and spread.
+  std::vector<std::array<double, B>> sum(total + 1), sq(total + 1);
+  for (size_t i = 0; i < total; ++i)
+    for (int b = 0; b < B; ++b) {
+      sum[i + 1][size_t(b)] = sum[i][size_t(b)] + s.frames[i][size_t(b)];
+      sq[i + 1][size_t(b)] = sq[i][size_t(b)] + s.frames[i][size_t(b)] * s.frames[i][size_t(b)];
+    }
+  auto spread = [&](size_t at) {
+    double v = 0;
+    for (size_t b = 0; b < B; ++b) {
+      const double m = (sum[at + n][b] - sum[at][b]) / double(n);
+      v += sq[at + n][b] - sq[at][b] - double(n) * m * m;
+    }
+    return std::sqrt(v);
+  };
+  double worst = -1;
+  for (size_t a = 0; a + n <= total; a += n) {
+    std::vector<std::array<double, B>> centred(n);
+    for (size_t b = 0; b < B; ++b) {
+      const double m = (sum[a + n][b] - sum[a][b]) / double(n);
+      for (size_t i = 0; i < n; ++i) centred[i][b] = s.frames[a + i][b] - m;
+    }
+    const double sa = spread(a);
+    for (size_t o = 0; o + n <= total; ++o) {
+      if (o + n > a && o < a + n) continue;
+      double dot = 0;  // the window's values sum to zero: the other's mean drops out
+      for (size_t i = 0; i < n; ++i)
+        for (size_t b = 0; b < B; ++b) dot += centred[i][b] * s.frames[o + i][b];
+      worst = std::max(worst, dot / (sa * spread(o)));
+    }
+  }
+  return worst;
+}
+
+// Two stretches of the ambience alike enough to be heard as a repeat.
+constexpr double kAlike = 0.65;
+
+TEST(OutdoorAmbience, NoTwoStretchesOfTenSecondsAreAlike) {
+  const Pcm p = ambience();
+  const double worst = worst_likeness(bands(p));
+  std::printf("worst likeness of two 10 s stretches: %.3f\n", worst);
+  EXPECT_LT(worst, kAlike);
+  // The measure hears a repeat: its first 38 s over and over, as the short
+  // ambience would sound on a loop, and shifted off the 10 s marks.
+  Pcm looped = p;
+  const size_t piece = size_t(p.rate) * 38;
+  for (size_t i = piece; i < looped.mono.size(); ++i) looped.mono[i] = p.mono[i % piece];
+  const double repeat = worst_likeness(bands(looped));
+  std::printf("the same with its first 38 s looped: %.3f\n", repeat);
+  EXPECT_GT(repeat, 0.9);
 }
 
 // Fundamental by normalised autocorrelation over 150..1000 Hz, refined by a
