@@ -19,7 +19,8 @@
 
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/media/audio.h"
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/extctrls.h"
 #include "shell/startup.h"
 
 namespace {

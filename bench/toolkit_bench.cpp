@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/extctrls.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/media/audio.h"
 #include "platform/media/simple_sound.h"

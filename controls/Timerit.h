@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit timer with a tick count: a run raises OnTimer NumTicks times,
 // then one silent tick switches the timer off and re-arms the count.
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/extctrls.h"
 
 using TNotifyTickSig = void(TObject* sender, int iCurrentTick);
 

@@ -1,5 +1,6 @@
 #include "rooms/Game1u1.h"
 
+#include "platform/toolkit/application.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/zettelu.h"
 #include "rooms/Game1t1.h"

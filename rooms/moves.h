@@ -1,6 +1,6 @@
 #pragma once
 // The three ways a click moves the player between rooms.
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/form.h"
 
 // The target opens above the current room, which stays beneath as the way back.
 inline void Enter(TForm* target) { target->Show(); }

@@ -1,5 +1,6 @@
 #include "shell/Splash.h"
 
+#include "platform/toolkit/application.h"
 #include "shell/startup.h"
 
 TSplashScreenForm::~TSplashScreenForm() {

@@ -9,7 +9,7 @@
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
 #include "platform/toolkit/MPlayer.h"
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
 #include "puzzles/zettelu.h"

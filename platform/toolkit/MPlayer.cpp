@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/media/media_errors.h"
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 #include "platform/toolkit/streaming.h"
 
 using plat::Pixel;

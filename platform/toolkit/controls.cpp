@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/toolkit/form.h"
 #include "platform/toolkit/application.h"
 
 using plat::Pixmap;

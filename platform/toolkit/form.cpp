@@ -1,7 +1,9 @@
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/form.h"
 
 #include <algorithm>
 
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/menus.h"
 #include "platform/toolkit/streaming.h"
 
 using plat::Millis;

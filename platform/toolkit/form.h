@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/backend.h"
+#include "platform/core/window.h"
 #include "platform/toolkit/controls.h"
 
 class TPopupMenu;

@@ -1,4 +1,4 @@
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 
 #include "platform/core/resources.h"
 #include "platform/toolkit/cursor_file.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 #include "platform/toolkit/bmp.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/resources.h"

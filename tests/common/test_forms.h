@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/buttons.h"
+#include "platform/toolkit/extctrls.h"
+#include "platform/toolkit/menus.h"
+#include "platform/toolkit/stdctrls.h"
 #include "platform/toolkit/streaming.h"
 #include "platform/backends/headless/headless.h"
 

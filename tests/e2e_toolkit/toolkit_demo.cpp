@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/buttons.h"
+#include "platform/toolkit/extctrls.h"
+#include "platform/toolkit/menus.h"
+#include "platform/toolkit/stdctrls.h"
 #include "platform/backends/sdl/sdl_backend.h"
 
 namespace {

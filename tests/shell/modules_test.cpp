@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
 #include "rooms/Fliegeru.h"

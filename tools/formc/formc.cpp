@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   if (root.name.empty() || depth != 0) Fail(file, n, "the definition is incomplete");
 
   const std::string base = root.cls + "Base";
-  std::set<std::string> headers = {"platform/toolkit/forms.h"};
+  std::set<std::string> headers = {"platform/toolkit/form.h"};
   for (const Object& f : fields) headers.insert(ClassHeaders().at(f.cls));
 
   std::ostringstream h;

@@ -8,7 +8,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/application.h"
 
 namespace plat {
 
