@@ -23,6 +23,10 @@ class Backend {
   // The visible windows, top first, and the one with the input focus.
   virtual void apply_stack(const std::vector<WindowId>& top_first, WindowId active) = 0;
   virtual void present(WindowId id, const Pixmap& image) = 0;
+  // Only `changed` (window pixels) differs from what the window shows now.
+  virtual void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) {
+    present(id, image);
+  }
   virtual void set_cursor(const CursorShape& shape) = 0;
   virtual void set_icon(const Pixmap& icon) {}
   // Appends what arrived since the last call; never blocks.

@@ -174,7 +174,7 @@ void TApplication::FormShown(TForm* f) {
   if (f->Kind() == plat::WindowKind::Dialog) be.set_owner(f->id_, active && active != f ? active->id_ : 0);
   be.set_visible(f->id_, true);
   // After mapping: a picture sent to an unmapped window may be dropped.
-  be.present(f->id_, f->image_);
+  f->Present(true);
   if (!f->IsToolkitWindow) {
     windows_.Raise(f);
   } else if (f != windows_.Menu() && !windows_.IsModal(f)) {

@@ -102,6 +102,8 @@ TControl::~TControl() {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  // Where it stood shows what lies beneath now.
+  Invalidate();
   left_ = left;
   top_ = top;
   width_ = width;
@@ -168,11 +170,20 @@ TForm* TControl::ParentForm() const {
 }
 
 void TControl::Invalidate() {
-  if (TForm* f = ParentForm()) f->InvalidateWindow();
+  if (TForm* f = ParentForm()) f->InvalidateRect(WindowRect());
 }
 
 void TControl::Repaint() {
-  if (TForm* f = ParentForm()) f->PaintNow();
+  if (TForm* f = ParentForm()) {
+    f->InvalidateRect(WindowRect());
+    f->PaintNow();
+  }
+}
+
+plat::Rect TControl::WindowRect() const {
+  int x, y;
+  WindowOrigin(x, y);
+  return plat::Rect{x, y, x + width_, y + height_};
 }
 
 void TControl::WindowOrigin(int& x, int& y) const {

@@ -109,6 +109,8 @@ class TControl : public TComponent {
 
   // Position of the control's top left in its window's client area.
   void WindowOrigin(int& x, int& y) const;
+  // Its bounds in its window's client area.
+  plat::Rect WindowRect() const;
 
   // Every picture the control (and what it holds) paints from.
   virtual void ForEachPicture(const std::function<void(TBitmap&)>& fn) {}

@@ -227,15 +227,26 @@ void TForm::ReleaseImage() {
 }
 
 void TForm::PaintNow() {
+  const bool resized = image_.width != width_ || image_.height != height_;
   dirty_ = true;
   Image();
-  if (visible_ && created_in_backend_) plat::backend().present(id_, image_);
+  if (visible_ && created_in_backend_) Present(resized);
 }
 
 void TForm::PresentAgain() {
   if (!visible_ || !created_in_backend_) return;
   Image();
-  plat::backend().present(id_, image_);
+  Present(true);
+}
+
+void TForm::Present(bool whole) {
+  // Nothing said what changed (a repaint asked for as such): all of it.
+  if (whole || damage_.Empty()) {
+    plat::backend().present(id_, image_);
+  } else {
+    plat::backend().present_changed(id_, image_, damage_.Rects());
+  }
+  damage_.Clear();
 }
 
 void TForm::PaintSelf(Pixmap& target, int ox, int oy, const Rect& clip) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/damage.h"
 #include "platform/core/window.h"
 #include "platform/toolkit/controls.h"
 
@@ -58,12 +59,16 @@ class TForm : public TWinControl {
 
   // Window pixels as last painted; paints first when out of date.
   const plat::Pixmap& Image();
-  void InvalidateWindow() {
+  void InvalidateWindow() { InvalidateRect(plat::Rect{0, 0, width_, height_}); }
+  // Only `r` (window pixels) changed: the whole picture is painted again,
+  // but only the changed part is sent to the screen.
+  void InvalidateRect(const plat::Rect& r) {
     if (!dirty_ && !visible_ && !painting_) {
       ++changes_;
       ++hidden_changes_;
     }
     dirty_ = true;
+    damage_.Add(r, plat::Rect{0, 0, width_, height_});
   }
   // Count what can give painting ahead new work: windows made, hidden ones
   // gone out of date (not by their own paint).
@@ -121,6 +126,9 @@ class TForm : public TWinControl {
   bool showing_ = false;      // inside OnShow
   bool show_cancelled_ = false;  // closed by its own OnShow
   plat::Pixmap image_;
+  plat::Damage damage_;  // what changed since the last present
+  // Sends the changed part of the picture, or all of it.
+  void Present(bool whole);
   static inline unsigned long hidden_changes_ = 0;
 };
 

@@ -1,6 +1,20 @@
 #include "platform/backends/headless/headless.h"
 
+#include <algorithm>
+
 namespace plat {
+
+void HeadlessBackend::Show(Pixmap& screen, const Pixmap& image, const std::vector<Rect>& changed) {
+  // A window of another size starts out black, as a new one would.
+  if (screen.width != image.width || screen.height != image.height) screen = Pixmap(image.width, image.height);
+  for (const Rect& c : changed) {
+    const Rect r = c.intersect(image.bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::copy_n(&image.pixels[size_t(y) * size_t(image.width) + size_t(r.left)], r.width(),
+                  &screen.pixels[size_t(y) * size_t(screen.width) + size_t(r.left)]);
+    }
+  }
+}
 
 void HeadlessBackend::wait(Millis until) {
   if (on_idle) {

@@ -18,7 +18,10 @@ class HeadlessBackend : public Backend {
     WindowSetup setup;
     bool visible = false;
     int presents = 0;
-    Pixmap presented;  // the last picture, while keep_presented is set
+    // What the window shows, while keep_presented is set: only the changed
+    // rectangles of each present are taken, as a window system would.
+    Pixmap presented;
+    std::vector<Rect> changed;  // what the last present said had changed
   };
 
   void screen_size(int& w, int& h) override {
@@ -36,10 +39,12 @@ class HeadlessBackend : public Backend {
     stack = top_first;
     focus = active;
   }
-  void present(WindowId id, const Pixmap& image) override {
+  void present(WindowId id, const Pixmap& image) override { present_changed(id, image, {image.bounds()}); }
+  void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) override {
     Window& w = windows[id];
     ++w.presents;
-    if (keep_presented) w.presented = image;
+    w.changed = changed;
+    if (keep_presented) Show(w.presented, image, changed);
   }
   void set_cursor(const CursorShape& shape) override { cursor = shape; }
   void poll(std::vector<InputEvent>& out) override {
@@ -60,6 +65,9 @@ class HeadlessBackend : public Backend {
   bool keep_presented = false;
   // Called when the loop has nothing to do (for instance inside a modal box).
   std::function<void()> on_idle;
+
+ private:
+  static void Show(Pixmap& screen, const Pixmap& image, const std::vector<Rect>& changed);
 };
 
 // Sets up the toolkit on the headless backend and a virtual clock, and plays.

@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/backends/sdl/scale.h"
 #include "platform/backends/sdl/x11_desktop.h"
 
 namespace plat::sdl {
@@ -220,27 +221,36 @@ class SdlBackend : public Backend {
     if (a) SDL_SetWindowInputFocus(a->window);
   }
 
-  void present(WindowId id, const Pixmap& image) override {
+  void present(WindowId id, const Pixmap& image) override { present_changed(id, image, {image.bounds()}); }
+
+  // Only the changed rectangles are scaled, straight into the memory the
+  // window system reads, and only they are sent.
+  void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) override {
     auto* w = Find(id);
     if (!w || image.empty()) return;
-    const Pixmap& shown = scale_ == 1 ? image : Scaled(image);
-    if (!w->surface && X11PutPicture(w->window, shown, largest_picture_)) return;
+    if (!w->surface && X11PutPicture(w->window, image, scale_, changed, largest_picture_)) return;
     SDL_Surface* s = SDL_GetWindowSurface(w->window);
     if (!s) return;
     w->surface = true;
-    const int width = std::min(shown.width, s->w), height = std::min(shown.height, s->h);
+    std::vector<SDL_Rect> sent;
+    auto add = [&](const Rect& t) {
+      if (!t.empty()) sent.push_back(SDL_Rect{t.left, t.top, t.width(), t.height()});
+    };
     if (s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888) {
       SDL_LockSurface(s);
-      for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), &shown.pixels[size_t(y) * size_t(shown.width)],
-                    size_t(width) * 4);
-      }
+      const PixelTarget target{static_cast<Pixel*>(s->pixels), s->w, s->h, size_t(s->pitch) / sizeof(Pixel)};
+      for (const Rect& r : changed) add(ScaleArea(image, r, scale_, target));
       SDL_UnlockSurface(s);
     } else {
-      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB888, shown.pixels.data(), shown.width * 4,
-                        s->format->format, s->pixels, s->pitch);
+      // Another pixel format: scaled in our memory, then converted.
+      scaled_.resize(size_t(image.width * scale_) * size_t(image.height * scale_));
+      const PixelTarget target{scaled_.data(), image.width * scale_, image.height * scale_,
+                                    size_t(image.width * scale_)};
+      for (const Rect& r : changed) add(ScaleArea(image, r, scale_, target));
+      SDL_ConvertPixels(std::min(target.width, s->w), std::min(target.height, s->h), SDL_PIXELFORMAT_RGB888,
+                        scaled_.data(), target.width * 4, s->format->format, s->pixels, s->pitch);
     }
-    SDL_UpdateWindowSurface(w->window);
+    if (!sent.empty()) SDL_UpdateWindowSurfaceRects(w->window, sent.data(), int(sent.size()));
   }
 
   void set_cursor(const CursorShape& shape) override {
@@ -275,19 +285,6 @@ class SdlBackend : public Backend {
     int x = 0, y = 0;  // the client area's top left in logical pixels, as the toolkit knows it
     bool surface = false;  // shown through SDL's window surface, not straight through X
   };
-
-  // Whole pixels only: every logical pixel becomes a scale x scale block.
-  const Pixmap& Scaled(const Pixmap& image) {
-    const int s = scale_;
-    scaled_ = Pixmap(image.width * s, image.height * s);
-    for (int y = 0; y < image.height; ++y) {
-      const Pixel* src = &image.pixels[size_t(y) * size_t(image.width)];
-      Pixel* row = &scaled_.pixels[size_t(y * s) * size_t(scaled_.width)];
-      for (int x = 0; x < image.width; ++x) std::fill_n(row + x * s, s, src[x]);
-      for (int k = 1; k < s; ++k) std::copy_n(row, scaled_.width, row + size_t(k) * size_t(scaled_.width));
-    }
-    return scaled_;
-  }
 
   Win* Find(WindowId id) {
     auto it = windows_.find(id);
@@ -502,7 +499,7 @@ class SdlBackend : public Backend {
   bool x11_ = false;
   int scale_ = 1;
   size_t largest_picture_ = 0;
-  Pixmap scaled_;
+  std::vector<Pixel> scaled_;  // only for a window surface of another pixel format
 };
 
 }  // namespace

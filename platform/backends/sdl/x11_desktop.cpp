@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/x11_desktop.h"
 
+#include "platform/backends/sdl/scale.h"
+
 #ifdef PRALO_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -175,23 +177,24 @@ SharedPicture g_shared;
 
 }  // namespace
 
-bool X11PutPicture(SDL_Window* w, const Pixmap& image, size_t reserve) {
+bool X11PutPicture(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& changed, size_t reserve) {
   Display* d;
   Window x;
-  if (image.empty() || !X11Of(w, d, x)) return false;
+  if (image.empty() || factor < 1 || !X11Of(w, d, x)) return false;
   const int screen = DefaultScreen(d);
   Visual* v = DefaultVisual(d, screen);
   // SDL makes its windows with the screen's default visual.
   if (DefaultDepth(d, screen) != 24 || v->c_class != TrueColor || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
       v->blue_mask != 0xFF)
     return false;
-  const unsigned width = unsigned(image.width), height = unsigned(image.height);
-  const size_t bytes = image.pixels.size() * sizeof(Pixel);
+  const int pw = image.width * factor, ph = image.height * factor;
+  const unsigned width = unsigned(pw), height = unsigned(ph);
+  const size_t bytes = size_t(pw) * size_t(ph) * sizeof(Pixel);
   // Our pixels are 32-bit words in the host's byte order: a server that
   // packs 24-bit pixels, or (through shared memory, where nothing converts)
   // orders bytes otherwise, gets them the plain way or through SDL.
   const int host = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
-  auto fits = [&](XImage* img) { return img->bits_per_pixel == 32 && img->bytes_per_line == image.width * 4; };
+  auto fits = [&](XImage* img) { return img->bits_per_pixel == 32 && img->bytes_per_line == pw * 4; };
   if (ImageByteOrder(d) == host && g_shared.Fit(d, bytes, reserve)) {
     XImage* img = XShmCreateImage(d, v, 24, ZPixmap, g_shared.info.shmaddr, &g_shared.info, width, height);
     if (img && !fits(img)) {
@@ -200,25 +203,42 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image, size_t reserve) {
       img = nullptr;
     }
     if (img) {
-      std::memcpy(g_shared.info.shmaddr, image.pixels.data(), bytes);
-      XShmPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, width, height, False);
+      // Each rectangle goes to its own place in the segment, so none
+      // overwrites another before the server has read it.
+      const PixelTarget target{reinterpret_cast<Pixel*>(g_shared.info.shmaddr), pw, ph, size_t(pw)};
+      for (const Rect& r : changed) {
+        const Rect t = ScaleArea(image, r, factor, target);
+        if (t.empty()) continue;
+        XShmPutImage(d, x, DefaultGC(d, screen), img, t.left, t.top, t.left, t.top, unsigned(t.width()),
+                     unsigned(t.height()), False);
+      }
       img->data = nullptr;
       XDestroyImage(img);
       XSync(d, False);
       return true;
     }
   }
-  XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, reinterpret_cast<char*>(const_cast<Pixel*>(image.pixels.data())),
-                             width, height, 32, image.width * 4);
+  // Without shared memory the scaled picture is made in our own memory.
+  static std::vector<Pixel> scaled;
+  const Pixel* pixels = image.pixels.data();
+  if (factor > 1) {
+    scaled.resize(size_t(pw) * size_t(ph));
+    for (const Rect& r : changed) ScaleArea(image, r, factor, PixelTarget{scaled.data(), pw, ph, size_t(pw)});
+    pixels = scaled.data();
+  }
+  XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, nullptr, width, height, 32, pw * 4);
   if (!img) return false;
-  img->data = nullptr;  // ours, not Xlib's to free
   if (!fits(img)) {
     XDestroyImage(img);
     return false;
   }
-  img->data = reinterpret_cast<char*>(const_cast<Pixel*>(image.pixels.data()));
+  img->data = reinterpret_cast<char*>(const_cast<Pixel*>(pixels));
   img->byte_order = host;  // Xlib converts for the server
-  XPutImage(d, x, DefaultGC(d, screen), img, 0, 0, 0, 0, width, height);
+  for (const Rect& r : changed) {
+    const Rect t = ScaledRect(r.intersect(image.bounds()), factor);
+    if (t.empty()) continue;
+    XPutImage(d, x, DefaultGC(d, screen), img, t.left, t.top, t.left, t.top, unsigned(t.width()), unsigned(t.height()));
+  }
   img->data = nullptr;  // ours, not Xlib's to free
   XDestroyImage(img);
   XSync(d, False);
@@ -273,7 +293,7 @@ void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
-bool X11PutPicture(SDL_Window*, const Pixmap&, size_t) { return false; }
+bool X11PutPicture(SDL_Window*, const Pixmap&, int, const std::vector<Rect>&, size_t) { return false; }
 SDL_Cursor* X11ThemeCursor(SDL_Window*, const char*) { return nullptr; }
 int X11ResourceScale() { return 0; }
 #endif

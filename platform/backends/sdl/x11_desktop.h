@@ -4,6 +4,8 @@
 // does nothing when the window is not an X11 window.
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/core/pixmap.h"
 
 namespace plat::sdl {
@@ -37,14 +39,17 @@ void X11RaiseQuietly(SDL_Window* w);
 // counts the frame's place twice.
 bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
 
-// Draws `image` (0x00RRGGBB, its rows one after another) into the window
-// and waits until the server has it. SDL's window surface would keep a
-// second copy of every window ever shown, in shared memory made at its first
-// showing; this shares one segment among all windows (a plain XPutImage
-// where the display has no MIT-SHM). False when the window is no X11 window
-// or its screen is not 24-bit true colour. A segment made anew is made
-// `reserve` bytes large at least: for the largest picture still to come.
-bool X11PutPicture(SDL_Window* w, const Pixmap& image, size_t reserve = 0);
+// Draws the `changed` rectangles of `image` (0x00RRGGBB, its rows one after
+// another), each pixel a `factor` x `factor` block, into the window and waits
+// until the server has them; the rest of the window keeps what it shows.
+// SDL's window surface would keep a second copy of every window ever shown,
+// in shared memory made at its first showing; this shares one segment among
+// all windows (a plain XPutImage where the display has no MIT-SHM) and scales
+// straight into it. False when the window is no X11 window or its screen is
+// not 24-bit true colour. A segment made anew is made `reserve` bytes large
+// at least: for the largest picture still to come.
+bool X11PutPicture(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& changed,
+                   size_t reserve = 0);
 
 // The first picture of the desktop theme's cursor `name` (as the theme's
 // files call it: "progress"), as an SDL colour cursor; null where the theme

@@ -286,6 +286,55 @@ TEST_F(PaintingTest, RoomsPaintedAheadHaveTheirWindowsMadeWhereTheyWillShow) {
   }
 }
 
+// A change to a shown window sends only what changed: the control, and for a
+// move or a hide also where it stood. The window then shows what a full
+// paint would, though the screen kept everything else from before.
+TEST_F(PaintingTest, AChangeSendsOnlyTheChangedRectanglesAndTheScreenMatchesAFullPaint) {
+  struct Case {
+    const char* what;
+    std::function<void(TForm*)> change;
+    std::vector<Rect> changed;
+  };
+  auto panel = [](TForm* f, const char* name) { return static_cast<TPanel*>(f->FindComponent(name)); };
+  const Case cases[] = {
+      {"a colour", [&](TForm* f) { panel(f, "P")->SetColor(clBlue); }, {{100, 50, 140, 80}}},
+      {"hidden", [&](TForm* f) { panel(f, "P")->SetVisible(false); }, {{100, 50, 140, 80}}},
+      {"moved away", [&](TForm* f) { panel(f, "P")->SetBounds(300, 200, 40, 30); },
+       {{100, 50, 140, 80}, {300, 200, 340, 230}}},
+      {"moved a little", [&](TForm* f) { panel(f, "P")->SetBounds(110, 60, 40, 30); }, {{100, 50, 150, 90}}},
+      {"two far apart", [&](TForm* f) {
+         panel(f, "P")->SetColor(clBlue);
+         panel(f, "Q")->SetColor(clBlue);
+       }, {{100, 50, 140, 80}, {500, 400, 520, 410}}},
+      {"the window itself", [](TForm* f) { f->SetColor(clGreen); }, {{0, 0, 640, 480}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::HeadlessDriver fresh;
+    fresh.backend().keep_presented = true;
+    TTestForm* room = MakeForm("TRoom", RoomDefinition("Room", "TRoom", 640, 480,
+                                                       "  object Image1: TImage\n    Align = alClient\n"
+                                                       "    Picture = 'TEST_ROOM'\n  end\n"
+                                                       "  object P: TPanel\n    Left = 100\n    Top = 50\n"
+                                                       "    Width = 40\n    Height = 30\n    BevelOuter = bvNone\n"
+                                                       "    Color = clRed\n  end\n"
+                                                       "  object Q: TPanel\n    Left = 500\n    Top = 400\n"
+                                                       "    Width = 20\n    Height = 10\n    BevelOuter = bvNone\n"
+                                                       "    Color = clRed\n  end\n"));
+    Application->ShowMainForm();
+    fresh.process();
+    const auto& w = fresh.backend().windows.at(room->WindowId());
+    EXPECT_EQ(w.changed, std::vector<Rect>{room->ClientRect()});  // a first showing sends all
+    const int before = w.presents;
+    c.change(room);
+    fresh.process();
+    EXPECT_EQ(w.presents, before + 1);
+    EXPECT_EQ(w.changed, c.changed);
+    room->InvalidateWindow();
+    EXPECT_EQ(w.presented.pixels, room->Image().pixels);
+  }
+}
+
 // The window system lost a window's pixels: its picture is shown again as it
 // was, without painting it anew.
 TEST_F(PaintingTest, AnExposedWindowShowsItsPictureAgainUnpainted) {
