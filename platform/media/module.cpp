@@ -1,10 +1,16 @@
 #include "platform/media/module.h"
 
 #include <dlfcn.h>
+#include <link.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/media/film.h"
 #include "platform/media/media_errors.h"
@@ -29,37 +35,176 @@ fs::path find_module(const char* file) {
   return {};
 }
 
-template <class Module>
-const Module& load(const char* file, const char* factory, const char* purpose) {
+// The files of every library in the process.
+std::set<std::string> loaded_objects() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+// A loaded module, closed when the last holder lets go. Everything made by
+// a module's code (an engine, a picture, a voice) holds it, so the code stays
+// while anything of it can still run.
+struct Loaded {
+  void* handle = nullptr;
+  const void* module = nullptr;
+  Loaded() = default;
+  Loaded(const Loaded&) = delete;
+  Loaded& operator=(const Loaded&) = delete;
+  ~Loaded() {
+    if (handle) dlclose(handle);
+  }
+};
+using Lease = std::shared_ptr<Loaded>;
+
+// What a module made that can be let go while it stands unused: a melody's
+// synthesiser while the melody is stopped or at its end.
+class Resting {
+ public:
+  virtual Loaded* module() const = 0;
+  virtual bool resting() const = 0;
+  virtual void let_go() = 0;
+
+ protected:
+  ~Resting() = default;
+};
+
+// Closes a module that nothing has used for kModuleRest, with its threads
+// and memory; its next use loads it again. Films in use and melodies that
+// play use their module; a melody that stands does not, and its synthesiser
+// goes with the module, to be made anew at its next play.
+class ModuleKeeper final : public Pump {
+ public:
+  static ModuleKeeper& instance() {
+    static ModuleKeeper* k = new ModuleKeeper;  // the loop may run its pumps until the very end
+    return *k;
+  }
+  Lease find(const fs::path& path) {
+    auto it = loaded_.find(path);
+    return it == loaded_.end() ? nullptr : it->second.lease;
+  }
+  void keep(const fs::path& path, Lease lease) {
+    if (!pumping_) add_pump(this);
+    pumping_ = true;
+    loaded_[path] = Entry{std::move(lease), -1};
+  }
+  void add(Resting* r) { resting_.push_back(r); }
+  void remove(Resting* r) { std::erase(resting_, r); }
+
+  void pump(Millis now) override { settle(now, true); }
+  Millis next_due(Millis now) override { return settle(now, false); }
+
+ private:
+  struct Entry {
+    Lease lease;
+    Millis idle_since;  // -1 while in use
+  };
+  // Updates which modules are idle since when, and with `release` closes
+  // those idle long enough; the time one is due to close, or -1.
+  Millis settle(Millis now, bool release) {
+    Millis due = -1;
+    for (auto it = loaded_.begin(); it != loaded_.end();) {
+      Entry& e = it->second;
+      long holders = e.lease.use_count() - 1;  // ours aside
+      for (Resting* r : resting_) {
+        if (r->module() == e.lease.get() && r->resting()) --holders;
+      }
+      if (holders > 0) {
+        e.idle_since = -1;
+      } else if (e.idle_since < 0) {
+        e.idle_since = now;
+      }
+      if (e.idle_since >= 0 && release && now - e.idle_since >= kModuleRest) {
+        for (Resting* r : std::vector<Resting*>(resting_)) {
+          if (r->module() == e.lease.get()) r->let_go();
+        }
+        it = loaded_.erase(it);
+#ifdef __GLIBC__
+        // The engines' memory goes back to the system, not only to the allocator.
+        malloc_trim(0);
+#endif
+        continue;
+      }
+      if (e.idle_since >= 0 && (due < 0 || e.idle_since + kModuleRest < due)) due = e.idle_since + kModuleRest;
+      ++it;
+    }
+    return due;
+  }
+
+  std::map<fs::path, Entry> loaded_;
+  std::vector<Resting*> resting_;
+  bool pumping_ = false;
+};
+
+Lease load(const char* file, const char* factory, const char* purpose, int (*version_of)(const void*)) {
   // Looked up at every use, so that a folder put right, or emptied, counts at once.
   const fs::path path = find_module(file);
   if (path.empty()) {
     tell(std::string(file) + ": in keinem der Modulordner");
     throw module_not_loaded(file, purpose);
   }
-  static std::map<fs::path, const void*> loaded;
-  if (auto it = loaded.find(path); it != loaded.end()) return *static_cast<const Module*>(it->second);
+  if (Lease kept = ModuleKeeper::instance().find(path)) return kept;
 
   // Every symbol bound now: a library of the wrong version is an error here,
   // not a crash at some later call.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
+  const std::set<std::string> before = loaded_objects();
+  auto lease = std::make_shared<Loaded>();
+  lease->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lease->handle) {
     tell(dlerror());
     throw module_not_loaded(file, purpose);
   }
-  using Factory = const Module* (*)();
-  const auto make = reinterpret_cast<Factory>(dlsym(handle, factory));
-  const Module* module = make ? make() : nullptr;
-  if (!module || module->version != kModuleVersion) {
-    tell(path.string() + (module ? ": Version " + std::to_string(module->version) + " statt " +
-                                         std::to_string(kModuleVersion)
-                                   : std::string(": ohne ") + factory));
-    dlclose(handle);
+  // What the module brought in stays when it goes: a library that registers
+  // its types with GLib's type system (FluidSynth's libinstpatch) breaks
+  // when it comes a second time, and the memory that returns is the
+  // engines' anyway, not the libraries' shared code.
+  for (const std::string& name : loaded_objects()) {
+    if (before.count(name) || name == path.string()) continue;
+    if (void* dep = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(dep);
+  }
+  // FluidSynth's OpenMP would start a thread for every core (fourteen on a
+  // big machine) that spins after each parallel part; the melodies need one.
+  if (auto set_threads = reinterpret_cast<void (*)(int)>(dlsym(lease->handle, "omp_set_num_threads"))) set_threads(1);
+  using Factory = const void* (*)();
+  const auto make = reinterpret_cast<Factory>(dlsym(lease->handle, factory));
+  lease->module = make ? make() : nullptr;
+  const int version = lease->module ? version_of(lease->module) : 0;
+  if (version != kModuleVersion) {
+    tell(path.string() + (lease->module ? ": Version " + std::to_string(version) + " statt " +
+                                                std::to_string(kModuleVersion)
+                                          : std::string(": ohne ") + factory));
     throw module_not_loaded(file, purpose);
   }
-  // Never closed: its code runs whenever a film or voice it made goes away.
-  loaded[path] = module;
-  return *module;
+  ModuleKeeper::instance().keep(path, lease);
+  return lease;
+}
+
+// Both modules' structures start with their version.
+template <class Module>
+int version_of(const void* m) {
+  return static_cast<const Module*>(m)->version;
+}
+
+Lease film_lease() { return load(kFilmModuleFile, kFilmModuleFactory, "Filme", version_of<FilmModule>); }
+Lease midi_lease() { return load(kMidiModuleFile, kMidiModuleFactory, "Melodien", version_of<MidiModule>); }
+
+// `p`, made by a module's code, keeping the module while it lives: the
+// holder is made here, so its last release runs no code of the module's
+// after the module went.
+template <class T>
+std::shared_ptr<T> leased(std::shared_ptr<T> p, const Lease& lease) {
+  if (!p || !lease) return p;
+  struct Hold {
+    Lease lease;
+    std::shared_ptr<T> p;  // let go before the lease
+  };
+  auto hold = std::make_shared<Hold>(Hold{lease, p});
+  return std::shared_ptr<T>(hold, hold->p.get());
 }
 
 }  // namespace
@@ -76,20 +221,35 @@ std::vector<fs::path>& module_dirs() {
   return dirs;
 }
 
-const FilmModule& film_module() { return load<FilmModule>(kFilmModuleFile, kFilmModuleFactory, "Filme"); }
-const MidiModule& midi_module() { return load<MidiModule>(kMidiModuleFile, kMidiModuleFactory, "Melodien"); }
+namespace {
+
+// Whoever takes a module's structure itself holds no lease: that module stays.
+const void* pinned(Lease lease) {
+  static std::vector<Lease> kept;
+  if (std::find(kept.begin(), kept.end(), lease) == kept.end()) kept.push_back(lease);
+  return lease->module;
+}
+
+}  // namespace
+
+const FilmModule& film_module() { return *static_cast<const FilmModule*>(pinned(film_lease())); }
+const MidiModule& midi_module() { return *static_cast<const MidiModule*>(pinned(midi_lease())); }
 
 // The program's Film and MidiVoice: each hands its calls to the engine its
 // module made.
 inline namespace PRALO_MEDIA_SIDE {
 
 struct Film::Core {
-  std::unique_ptr<FilmEngine> engine;
+  Lease lease;  // none for a film played here
+  std::unique_ptr<FilmEngine> engine;  // goes before its module
 };
 
 Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::make_shared<Core>()) {
   core_->engine = open_motion_jpeg(bytes);
-  if (!core_->engine) core_->engine = film_module().open(std::move(bytes), name);
+  if (!core_->engine) {
+    core_->lease = film_lease();
+    core_->engine = static_cast<const FilmModule*>(core_->lease->module)->open(std::move(bytes), name);
+  }
 }
 
 Film::~Film() = default;
@@ -99,19 +259,35 @@ int Film::width() const { return core_->engine->width(); }
 int Film::height() const { return core_->engine->height(); }
 bool Film::has_sound() const { return core_->engine->has_sound(); }
 int Film::picture_index(Millis pos) const { return core_->engine->picture_index(pos); }
-std::shared_ptr<const Pixmap> Film::picture_at(Millis pos) { return core_->engine->picture_at(pos); }
+std::shared_ptr<const Pixmap> Film::picture_at(Millis pos) {
+  return leased(core_->engine->picture_at(pos), core_->lease);
+}
 Millis Film::next_picture_time(Millis pos) const { return core_->engine->next_picture_time(pos); }
-std::shared_ptr<Voice> Film::sound_from(Millis pos) { return core_->engine->sound_from(pos); }
+std::shared_ptr<Voice> Film::sound_from(Millis pos) { return leased(core_->engine->sound_from(pos), core_->lease); }
 
 std::vector<fs::path>& sound_font_candidates() {
   static std::vector<fs::path> v = default_sound_fonts();
   return v;
 }
 
-struct MidiVoice::Impl {
+struct MidiVoice::Impl final : Resting {
   std::shared_ptr<const MidiFile> file;
   fs::path font;
-  std::shared_ptr<MidiEngine> engine;  // from the first play on
+  Lease lease;
+  std::shared_ptr<MidiEngine> engine;  // while it plays, and until the module rests
+  bool stands = true;                  // stopped, or played to its end
+
+  Impl() { ModuleKeeper::instance().add(this); }
+  ~Impl() {
+    ModuleKeeper::instance().remove(this);
+    engine.reset();
+  }
+  Loaded* module() const override { return lease.get(); }
+  bool resting() const override { return stands; }
+  void let_go() override {
+    engine.reset();
+    lease.reset();
+  }
 };
 
 // The sound font is only looked for here: a missing one is an error at open,
@@ -125,15 +301,25 @@ MidiVoice::MidiVoice(std::shared_ptr<const MidiFile> file) : d_(std::make_unique
 MidiVoice::~MidiVoice() = default;
 
 void MidiVoice::start(Millis from_ms) {
-  if (!d_->engine) d_->engine = midi_module().make(d_->file, d_->font);
+  if (!d_->engine) {
+    Lease lease = midi_lease();
+    d_->engine = static_cast<const MidiModule*>(lease->module)->make(d_->file, d_->font);
+    d_->lease = std::move(lease);
+  }
   d_->engine->start(from_ms);
+  d_->stands = false;
 }
 
 void MidiVoice::halt() {
   if (d_->engine) d_->engine->halt();
+  d_->stands = true;
 }
 
-bool MidiVoice::render(float* out, int frames) { return d_->engine && d_->engine->render(out, frames); }
+bool MidiVoice::render(float* out, int frames) {
+  const bool more = d_->engine && d_->engine->render(out, frames);
+  if (!more) d_->stands = true;
+  return more;
+}
 
 }  // namespace PRALO_MEDIA_SIDE
 }  // namespace plat::media

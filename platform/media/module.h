@@ -66,8 +66,14 @@ using MidiModuleFactory = const MidiModule* (*)();
 // Tests point it elsewhere.
 std::vector<std::filesystem::path>& module_dirs();
 
-// The module as the folders have it now, loaded at its first use and kept
-// for the life of the process. Throws EMCIModuleError naming the module when
+// A module that nothing uses for this long (no film open, no melody
+// playing) is closed, its threads and memory with it; the next film or play
+// loads it again.
+constexpr Millis kModuleRest = 10000;
+
+// The module as the folders have it now, loaded at its first use and then
+// kept for the life of the process (the program's Film and MidiVoice take
+// theirs so that it can rest). Throws EMCIModuleError naming the module when
 // it is missing, does not load, or was built for another version.
 const FilmModule& film_module();
 const MidiModule& midi_module();

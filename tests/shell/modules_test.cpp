@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/toolkit/application.h"
 #include "puzzles/Game1u3.h"
@@ -56,6 +57,46 @@ TEST_F(ModulesDeathTest, TheMelodyBelowTheGateLoadsOnlyTheMidiModule) {
         driver.advance(100);
         if (down1->sound->Position() != 100) std::_Exit(4);
         ExitLoaded("unter dem Tor", false, true);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The threads of this process.
+int Threads() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+[[noreturn]] void Fail(int code, const char* what) {
+  std::fprintf(stderr, "%s (%d Fäden)\n", what, Threads());
+  std::_Exit(code);
+}
+
+// The melody below the gate uses its module only while it plays: once the
+// player has left and the module rested, it is gone from the process with
+// its threads, and the next visit plays the melody again from its start.
+TEST_F(ModulesDeathTest, TheMidiModuleGoesAfterLeavingBelowTheGateAndComesBackWithTheMelody) {
+  EXPECT_EXIT(
+      {
+        StartWithoutSplash();
+        const int threads = Threads();
+        Tor->down->Show();
+        GoThrough({{S, 312, 260}, {"Tor", 316, 200}});
+        driver.advance(700);
+        if (!ModuleLoaded(plat::media::kMidiModuleFile)) std::_Exit(3);
+        if (Threads() > threads + 1) Fail(4, "Fäden beim Spielen");
+        GoThrough({{"down1", 320, 460}});  // the way up
+        driver.advance(plat::media::kModuleRest - 100);
+        if (!ModuleLoaded(plat::media::kMidiModuleFile)) Fail(5, "zu früh entladen");
+        driver.advance(200);
+        if (ModuleLoaded(plat::media::kMidiModuleFile)) Fail(6, "nicht entladen");
+        if (Threads() != threads) Fail(7, "Fäden nach dem Entladen");
+        GoThrough({{"Tor", 316, 200}});
+        if (driver.active() != down1 || down1->sound->Position() != 0) std::_Exit(8);
+        driver.advance(100);
+        if (down1->sound->Position() != 100 || !down1->sound->Device().playing()) std::_Exit(9);
+        ExitLoaded("wieder unter dem Tor", false, true);
       },
       ::testing::ExitedWithCode(0), "");
 }
