@@ -74,6 +74,7 @@ bool TApplication::HandleOne() {
   if (!pending_input_.empty()) {
     plat::InputEvent ev = pending_input_.front();
     pending_input_.pop_front();
+    paint_ahead_.Hold(plat::clock().now());
     Guard([&] { Dispatch(ev); });
     return true;
   }
@@ -117,6 +118,8 @@ void TApplication::Rest(Millis now) {
   if (pump >= 0 && (until < 0 || pump < until)) until = pump;
   // After idle work, input that came meanwhile goes first.
   if (paint_ahead_.Idle(now, until)) return;
+  const Millis resume = paint_ahead_.ResumeAt(now);
+  if (resume >= 0 && (until < 0 || resume < until)) until = resume;
   plat::backend().wait(until);
 }
 

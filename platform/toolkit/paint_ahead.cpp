@@ -42,6 +42,7 @@ bool TPaintAhead::Idle(plat::Millis now, plat::Millis deadline) {
     case Mode::WhenIdle:
       break;
   }
+  if (now < held_until_) return false;
   // A step runs only where it ends before the next timer or pump is due. The
   // guess shrinks while no step fits, so one slow step cannot stop it for good.
   if (deadline >= 0 && double(deadline - now) < step_ms_) {
@@ -49,6 +50,11 @@ bool TPaintAhead::Idle(plat::Millis now, plat::Millis deadline) {
     return false;
   }
   return Step();
+}
+
+plat::Millis TPaintAhead::ResumeAt(plat::Millis now) const {
+  const bool work = !(settled_ && settled_at_ == TForm::HiddenChanges());
+  return mode_ == Mode::WhenIdle && work && now < held_until_ ? held_until_ : -1;
 }
 
 void TPaintAhead::Forget(TForm* f) {
@@ -94,7 +100,10 @@ bool TPaintAhead::Step() {
     const size_t bytes = size_t(f->Width()) * size_t(f->Height()) * sizeof(plat::Pixel);
     const bool within = kept + bytes <= budget_;
     if (within) kept += bytes;
-    if (StepOn(f, within)) return true;
+    if (StepOn(f, within)) {
+      if (OnStep) OnStep(f);
+      return true;
+    }
   }
   settled_ = true;
   settled_at_ = TForm::HiddenChanges();

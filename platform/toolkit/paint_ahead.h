@@ -4,6 +4,7 @@
 // their decoded pictures freed again, and what is painted ahead is kept within
 // the budget the program sets. Only pure painting moves: no handler runs.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -34,6 +35,15 @@ class TPaintAhead {
   // Something changed that may give new work.
   void Unsettle() { settled_ = false; }
   void Forget(TForm* f);
+  // Input came at `now`: nothing is painted ahead until the loop has shown
+  // what it causes (a back move's uncovered room comes with the window
+  // system's exposure, a round trip later) and the player rests a moment.
+  void Hold(plat::Millis now) { held_until_ = now + kInputHold; }
+  static constexpr plat::Millis kInputHold = 30;
+  // When the loop should come back for work held off; -1 when none waits.
+  plat::Millis ResumeAt(plat::Millis now) const;
+  // Tests: told of every step, with its window.
+  std::function<void(TForm*)> OnStep;
 
  private:
   // Hidden windows that may be painted ahead, nearest the anchor first.
@@ -51,4 +61,5 @@ class TPaintAhead {
   // it runs on every idle turn, a hundred times a second while a timer ticks.
   bool settled_ = false;
   unsigned long settled_at_ = 0;
+  plat::Millis held_until_ = -1;
 };

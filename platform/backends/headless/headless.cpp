@@ -16,7 +16,21 @@ void HeadlessBackend::Show(Pixmap& screen, const Pixmap& image, const std::vecto
   }
 }
 
+void HeadlessBackend::set_visible(WindowId id, bool v) {
+  windows[id].visible = v;
+  if (v || !expose_uncovered) return;
+  for (WindowId other : stack) {
+    auto it = windows.find(other);
+    if (other == id || it == windows.end() || !it->second.visible) continue;
+    InputEvent expose;
+    expose.type = InputType::Expose;
+    expose.window = other;
+    answers.push_back(expose);
+  }
+}
+
 void HeadlessBackend::wait(Millis until) {
+  Log("wait");
   if (on_idle) {
     on_idle();
     return;

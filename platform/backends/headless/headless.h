@@ -34,13 +34,14 @@ class HeadlessBackend : public Backend {
   }
   void destroy_window(WindowId id) override { windows.erase(id); }
   void set_title(WindowId id, const std::string& title) override { windows[id].setup.title = title; }
-  void set_visible(WindowId id, bool v) override { windows[id].visible = v; }
+  void set_visible(WindowId id, bool v) override;
   void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
     stack = top_first;
     focus = active;
   }
   void present(WindowId id, const Pixmap& image) override { present_changed(id, image, {image.bounds()}); }
   void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) override {
+    Log("present " + std::to_string(id));
     Window& w = windows[id];
     ++w.presents;
     w.changed = changed;
@@ -48,8 +49,11 @@ class HeadlessBackend : public Backend {
   }
   void set_cursor(const CursorShape& shape) override { cursor = shape; }
   void poll(std::vector<InputEvent>& out) override {
+    if (!queue.empty()) Log("input " + std::to_string(queue.size()));
     out.insert(out.end(), queue.begin(), queue.end());
-    queue.clear();
+    // What the window system answers comes with the next poll.
+    queue = std::move(answers);
+    answers.clear();
   }
   void wait(Millis until) override;
 
@@ -65,6 +69,17 @@ class HeadlessBackend : public Backend {
   bool keep_presented = false;
   // Called when the loop has nothing to do (for instance inside a modal box).
   std::function<void()> on_idle;
+  // As a window system without backing store: a window hidden exposes the
+  // shown ones, whose Expose comes a poll later.
+  bool expose_uncovered = false;
+  std::vector<InputEvent> answers;
+  // While set, every poll that brought input, every present and every wait,
+  // in order (tests append their own entries).
+  bool log_calls = false;
+  std::vector<std::string> calls;
+  void Log(std::string entry) {
+    if (log_calls) calls.push_back(std::move(entry));
+  }
 
  private:
   static void Show(Pixmap& screen, const Pixmap& image, const std::vector<Rect>& changed);
