@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "assets/builtin_resources.h"
 #include "platform/toolkit/bmp.h"
 #include "platform/toolkit/cursor_file.h"
 #include "platform/core/resources.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pralo_review OUT.png\n");
     return 2;
   }
+  RegisterBuiltinResources();
   try {
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1400, 1080);
     cairo_t* cr = cairo_create(sheet);

@@ -1,3 +1,4 @@
-// The stairs inside the tower, leading up through the opening above.
+// Inside the round tower: stone steps wind up along its wall to the hatch.
 #include "tower.inc"
-View(StairBase + <0, 1.6, -1.6>, StairBase + <0, 2.15, 4.5>, 62)
+View(StairL, StairAt, StairA)
+#debug concat("hatch bearing ", str(HatchBear, 0, 1), " at ", vstr(3, HatchC, ", ", 0, 2), "\n")
