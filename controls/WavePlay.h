@@ -1,6 +1,7 @@
 #pragma once
-// A WAV sound held wholly in memory and played on the process's one
-// simple-sound channel.
+// A WAV sound played on the process's one simple-sound channel. A sound
+// loaded from its file is read from there as it plays: a long one costs no
+// more memory than a short one.
 #include <string>
 
 #include "platform/toolkit/classes.h"

@@ -15,8 +15,8 @@
 namespace plat::media {
 namespace {
 
-bool riff_of(const std::vector<uint8_t>& b, const char* form) {
-  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, form, 4) == 0;
+bool riff_of(const uint8_t* head, const char* form) {
+  return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, form, 4) == 0;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ class MidiMedium : public MediaDevice::Medium {
 
 class FilmMedium : public MediaDevice::Medium {
  public:
-  FilmMedium(std::vector<uint8_t> bytes, const std::string& name) : film_(std::move(bytes), name) {}
+  FilmMedium(std::shared_ptr<const ByteSource> file, const std::string& name) : film_(std::move(file), name) {}
   ~FilmMedium() override { halt(); }
   MediaKind kind() const override { return MediaKind::Film; }
   Millis length() const override { return film_.length_ms(); }
@@ -98,30 +98,35 @@ class FilmMedium : public MediaDevice::Medium {
 };
 
 std::unique_ptr<MediaDevice::Medium> make_medium(const std::string& file, MediaKind kind) {
-  if (!find_data_file(file)) throw file_not_found(file);
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = read_data_file(file);
-  } catch (const Exception& e) {
-    throw EMCIDeviceError(e.Message());
-  }
-  const bool wave = riff_of(bytes, "WAVE");
-  const bool avi = riff_of(bytes, "AVI ");
-  const bool midi = bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0;
+  DataFile::Status status = DataFile::Status::Missing;
+  auto data = DataFile::open(file, &status);
+  if (!data) throw status == DataFile::Status::Missing ? file_not_found(file) : cannot_open(file);
+  uint8_t head[12] = {};
+  const bool whole_head = data->read(0, head, sizeof head) == sizeof head;
+  const bool wave = whole_head && riff_of(head, "WAVE");
+  const bool avi = whole_head && riff_of(head, "AVI ");
+  const bool midi = data->size() >= 4 && std::memcmp(head, "MThd", 4) == 0;
   if (kind == MediaKind::Auto) kind = wave ? MediaKind::Wave : midi ? MediaKind::Midi : MediaKind::Film;
   switch (kind) {
     case MediaKind::Wave: {
       if (!wave) throw unsupported_format(file);
-      bool too_long = false;
-      auto source = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), &too_long);
-      if (!source) throw too_long ? too_large(file) : damaged_file(file);
+      WaveRefusal why = WaveRefusal::None;
+      auto source = WaveSource::open(std::move(data), &why);
+      if (!source) {
+        throw why == WaveRefusal::TooLarge      ? too_large(file)
+              : why == WaveRefusal::Unsupported ? unsupported_format(file)
+                                                : damaged_file(file);
+      }
       return std::make_unique<WaveMedium>(std::move(source));
     }
-    case MediaKind::Midi:
-      return std::make_unique<MidiMedium>(read_smf(bytes, file));
+    case MediaKind::Midi: {
+      // Read whole and checked at once: a melody is small.
+      if (data->size() > kMaxMidiBytes) throw too_large(file);
+      return std::make_unique<MidiMedium>(read_smf(data->read_range(0, size_t(data->size())), file));
+    }
     default:
       if (!avi) throw unsupported_format(file);
-      return std::make_unique<FilmMedium>(std::move(bytes), file);
+      return std::make_unique<FilmMedium>(std::move(data), file);
   }
 }
 

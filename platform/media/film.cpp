@@ -19,31 +19,46 @@ namespace {
 
 constexpr int kMaxSide = 8192;
 
+// A packet is read from the file where the demuxer found it, when it is
+// decoded; only one whose bytes are not found there as they are (a palette
+// the demuxer added, a packet pieced together) is kept in memory.
 struct Packet {
-  AVPacket* pkt;
+  AVPacket* pkt;  // kept, or nullptr: read from `pos`
+  int64_t pos;
+  int size;
+  int64_t pts;
   Millis t;    // presentation time
   Millis end;  // t plus duration
   bool key;
 };
 
-struct MemoryInput {
-  const std::vector<uint8_t>* bytes;
+// Kept packets beyond this make the film too large to play.
+constexpr int64_t kMaxKeptBytes = int64_t(64) << 20;
+// Read this far without a packet, the rest of the file is taken to hold
+// none: a film of zeros is not scanned to its end.
+constexpr int64_t kMaxGap = int64_t(32) << 20;
+
+struct FileInput {
+  const ByteSource* file;
   int64_t pos = 0;
+  int64_t since_packet = 0;  // bytes read since the last packet
 };
 
-int read_mem(void* opaque, uint8_t* buf, int size) {
-  auto* m = static_cast<MemoryInput*>(opaque);
-  const int64_t left = int64_t(m->bytes->size()) - m->pos;
+int read_file(void* opaque, uint8_t* buf, int size) {
+  auto* m = static_cast<FileInput*>(opaque);
+  if (m->since_packet > kMaxGap) return AVERROR_EOF;
+  const int64_t left = int64_t(m->file->size()) - m->pos;
   if (left <= 0) return AVERROR_EOF;
-  const int n = int(std::min<int64_t>(size, left));
-  std::memcpy(buf, m->bytes->data() + m->pos, size_t(n));
-  m->pos += n;
-  return n;
+  const size_t n = m->file->read(uint64_t(m->pos), buf, size_t(std::min<int64_t>(size, left)));
+  if (n == 0) return AVERROR_EOF;
+  m->pos += int64_t(n);
+  m->since_packet += int64_t(n);
+  return int(n);
 }
 
-int64_t seek_mem(void* opaque, int64_t offset, int whence) {
-  auto* m = static_cast<MemoryInput*>(opaque);
-  const int64_t size = int64_t(m->bytes->size());
+int64_t seek_file(void* opaque, int64_t offset, int whence) {
+  auto* m = static_cast<FileInput*>(opaque);
+  const int64_t size = int64_t(m->file->size());
   if (whence == AVSEEK_SIZE) return size;
   int64_t to = offset;
   switch (whence & ~AVSEEK_FORCE) {
@@ -57,8 +72,9 @@ int64_t seek_mem(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
-bool looks_like_avi(const std::vector<uint8_t>& b) {
-  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "AVI ", 4) == 0;
+bool looks_like_avi(const ByteSource& file) {
+  const std::vector<uint8_t> b = file.read_range(0, 12);
+  return b.size() == 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "AVI ", 4) == 0;
 }
 
 // Saturated just past the longest film we play, so sums of times cannot
@@ -82,6 +98,8 @@ AVCodecContext* open_decoder(const AVStream* st) {
 }  // namespace
 
 struct Film::Core {
+  std::shared_ptr<const ByteSource> file;
+  AVPacket* read = nullptr;  // the packet last read from the file
   // Video packets in the file's order, which is the decoder's; sound packets
   // by time.
   std::vector<Packet> video, sound;
@@ -114,10 +132,26 @@ struct Film::Core {
   ~Core() {
     for (auto* list : {&video, &sound})
       for (Packet& p : *list) av_packet_free(&p.pkt);
+    av_packet_free(&read);
     avcodec_free_context(&vdec);
     avcodec_free_context(&adec);
     av_frame_free(&frame);
     sws_freeContext(sws);
+  }
+
+  // The packet's bytes, from memory or the file; valid until the next call.
+  // A file cut short since it was opened gives zeros, which the decoder
+  // takes as damage.
+  const AVPacket* fetch(const Packet& p) {
+    if (p.pkt) return p.pkt;
+    if (!read && !(read = av_packet_alloc())) return nullptr;
+    av_packet_unref(read);
+    if (av_new_packet(read, p.size) < 0) return nullptr;
+    const size_t got = file->read(uint64_t(p.pos), read->data, size_t(p.size));
+    std::memset(read->data + got, 0, size_t(p.size) - got);
+    read->pts = p.pts;
+    if (p.key) read->flags |= AV_PKT_FLAG_KEY;
+    return read;
   }
 
   void take_picture() {
@@ -173,7 +207,8 @@ struct Film::Core {
     if (i <= last || k > sent) start_at(k);
     while (last < i) {
       if (sent < video.size()) {
-        if (avcodec_send_packet(vdec, video[sent++].pkt) < 0) continue;
+        const AVPacket* pkt = fetch(video[sent++]);
+        if (!pkt || avcodec_send_packet(vdec, pkt) < 0) continue;
       } else if (!drained) {
         drained = true;
         avcodec_send_packet(vdec, nullptr);
@@ -250,7 +285,8 @@ class FilmSound : public Voice {
     if (!swr_) return false;
     while (fifo_.empty()) {
       if (next_ < core_->sound.size()) {
-        if (avcodec_send_packet(core_->adec, core_->sound[next_++].pkt) < 0) continue;
+        const AVPacket* pkt = core_->fetch(core_->sound[next_++]);
+        if (!pkt || avcodec_send_packet(core_->adec, pkt) < 0) continue;
       } else if (!drained_) {
         drained_ = true;
         avcodec_send_packet(core_->adec, nullptr);
@@ -296,14 +332,15 @@ class FilmSound : public Voice {
 
 }  // namespace
 
-Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::make_shared<Core>()) {
+Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : core_(std::make_shared<Core>()) {
   av_log_set_level(AV_LOG_QUIET);
-  if (!looks_like_avi(bytes)) throw unsupported_format(name);
+  if (!looks_like_avi(*file)) throw unsupported_format(name);
+  core_->file = file;
 
-  MemoryInput in{&bytes};
+  FileInput in{file.get()};
   constexpr int kBuf = 32768;
   auto* buf = static_cast<uint8_t*>(av_malloc(kBuf));
-  AVIOContext* io = buf ? avio_alloc_context(buf, kBuf, 0, &in, read_mem, nullptr, seek_mem) : nullptr;
+  AVIOContext* io = buf ? avio_alloc_context(buf, kBuf, 0, &in, read_file, nullptr, seek_file) : nullptr;
   AVFormatContext* fmt = io ? avformat_alloc_context() : nullptr;
   if (!fmt) {
     if (io) av_freep(&io->buffer);
@@ -348,7 +385,11 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
   // claim hours: the end is the earlier of the two.
   const Millis claimed = fmt->duration > 0 ? bounded(fmt->duration / (AV_TIME_BASE / 1000)) : -1;
   AVPacket* pkt = av_packet_alloc();
+  int64_t kept = 0;
+  std::vector<uint8_t> check;
+  bool too_many = false;
   while (pkt && av_read_frame(fmt, pkt) >= 0) {
+    in.since_packet = 0;
     const bool v = c.vdec && pkt->stream_index == vi;
     const bool a = c.adec && pkt->stream_index == ai;
     if ((!v && !a) || (pkt->flags & AV_PKT_FLAG_CORRUPT) || pkt->size <= 0) {
@@ -369,13 +410,32 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
     }
     const double fps = v ? av_q2d(fmt->streams[vi]->avg_frame_rate) : 0;
     if (end <= t && fps > 0) end = bounded(t + Millis(std::min(1000.0 / fps, double(kMaxMediaLength))));
-    AVPacket* keep = av_packet_clone(pkt);
-    av_packet_unref(pkt);
-    if (!keep || t < 0) {
-      av_packet_free(&keep);
+    if (t < 0) {
+      av_packet_unref(pkt);
       continue;
     }
-    list.push_back({keep, t, std::max(end, t), (keep->flags & AV_PKT_FLAG_KEY) != 0});
+    Packet entry{nullptr, pkt->pos, pkt->size, pkt->pts, t, std::max(end, t), (pkt->flags & AV_PKT_FLAG_KEY) != 0};
+    bool in_file = pkt->pos >= 0 && pkt->side_data_elems == 0;
+    if (in_file) {
+      check.resize(size_t(pkt->size));
+      in_file = file->read(uint64_t(pkt->pos), check.data(), check.size()) == check.size() &&
+                std::memcmp(check.data(), pkt->data, check.size()) == 0;
+    }
+    if (!in_file) {
+      kept += pkt->size;
+      if (kept > kMaxKeptBytes) {
+        too_many = true;
+        av_packet_unref(pkt);
+        break;
+      }
+      entry.pkt = av_packet_clone(pkt);
+      if (!entry.pkt) {
+        av_packet_unref(pkt);
+        continue;
+      }
+    }
+    av_packet_unref(pkt);
+    list.push_back(entry);
   }
   av_packet_free(&pkt);
   cleanup();
@@ -383,7 +443,8 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
   c.frame = av_frame_alloc();
   for (size_t i = 0; i < c.video.size(); ++i) {
     c.times.push_back(c.video[i].t);
-    c.video[i].pkt->pts = int64_t(i);
+    c.video[i].pts = int64_t(i);
+    if (c.video[i].pkt) c.video[i].pkt->pts = int64_t(i);
   }
   c.place.assign(c.video.size(), -1);
   std::sort(c.times.begin(), c.times.end());
@@ -393,7 +454,7 @@ Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::mak
   if (!c.video.empty()) c.video.front().key = true;
   if (!c.frame) throw unknown_error();
   if (c.video.empty() && c.sound.empty()) throw unknown_codec ? unsupported_format(name) : damaged_file(name);
-  if (c.length > kMaxMediaLength) throw too_large(name);
+  if (c.length > kMaxMediaLength || too_many) throw too_large(name);
   // A film whose first picture does not decode has nothing to show.
   if (!c.video.empty() && (c.decode_to(0), !c.have_picture)) throw damaged_file(name);
 }

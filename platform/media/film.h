@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/datafile.h"
 #include "platform/media/audio.h"
 #include "platform/core/pixmap.h"
 #include "platform/media/module_side.h"
@@ -17,9 +18,10 @@ inline namespace PRALO_MEDIA_SIDE {
 
 class Film {
  public:
-  // Reads the whole film's packet index. Throws EMCIDeviceError: no AVI,
-  // nothing decodable in it, or (EMCIModuleError) no film module.
-  Film(std::vector<uint8_t> bytes, const std::string& name);
+  // Reads the film's packet index; the packets are read from the file as
+  // they are decoded. Throws EMCIDeviceError: no AVI, nothing decodable in
+  // it, or (EMCIModuleError) no film module.
+  Film(std::shared_ptr<const ByteSource> file, const std::string& name);
   ~Film();
 
   // The end of its decodable data, whatever the header claims.

@@ -7,7 +7,7 @@ namespace {
 
 class FilmAdapter final : public FilmEngine {
  public:
-  FilmAdapter(std::vector<uint8_t> bytes, const std::string& name) : film_(std::move(bytes), name) {}
+  FilmAdapter(std::shared_ptr<const ByteSource> file, const std::string& name) : film_(std::move(file), name) {}
   Millis length_ms() const override { return film_.length_ms(); }
   int width() const override { return film_.width(); }
   int height() const override { return film_.height(); }
@@ -21,8 +21,8 @@ class FilmAdapter final : public FilmEngine {
   Film film_;
 };
 
-std::unique_ptr<FilmEngine> open(std::vector<uint8_t> bytes, const std::string& name) {
-  return std::make_unique<FilmAdapter>(std::move(bytes), name);
+std::unique_ptr<FilmEngine> open(std::shared_ptr<const ByteSource> file, const std::string& name) {
+  return std::make_unique<FilmAdapter>(std::move(file), name);
 }
 
 constexpr FilmModule kModule{kModuleVersion, open};

@@ -19,6 +19,10 @@ inline EMCIDeviceError unknown_error() { return EMCIDeviceError("Unbekannter Feh
 inline EMCIDeviceError file_not_found(const std::string& name) {
   return EMCIDeviceError("Die Datei " + name + " wurde nicht gefunden");
 }
+// An entry of that name that is no file we can read: a folder, a FIFO, a device.
+inline EMCIDeviceError cannot_open(const std::string& name) {
+  return EMCIDeviceError("Die Datei " + name + " kann nicht geöffnet werden");
+}
 inline EMCIDeviceError unsupported_format(const std::string& name) {
   return EMCIDeviceError("Das Dateiformat von " + name + " wird nicht unterstützt");
 }

@@ -19,7 +19,7 @@ uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | u
 bool is(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
 struct Span {
-  size_t at = 0, size = 0;
+  uint64_t at = 0, size = 0;
 };
 
 struct Frame {
@@ -27,15 +27,41 @@ struct Frame {
   uint64_t tick;  // its chunk's place among the stream's chunks
 };
 
+// The file's bytes through a small window, for the many short reads of its
+// chunk headers.
+class Peek {
+ public:
+  explicit Peek(const ByteSource& file) : file_(file) {}
+  uint64_t size() const { return file_.size(); }
+  // n (at most 64) bytes at `at`, or nullptr where the file has fewer.
+  const uint8_t* at(uint64_t pos, size_t n) {
+    if (pos < start_ || pos + n > start_ + buf_.size()) {
+      start_ = pos;
+      buf_ = file_.read_range(pos, kWindow);
+      if (buf_.size() < n) return nullptr;
+    }
+    return buf_.data() + (pos - start_);
+  }
+
+ private:
+  static constexpr size_t kWindow = 1 << 16;
+  const ByteSource& file_;
+  uint64_t start_ = 0;
+  std::vector<uint8_t> buf_;
+};
+
 // The chunks between `from` and `to`: id, and where its data lies. A chunk
 // that runs past `to` is cut off there, as a truncated file has it.
 template <class Fn>
-void each_chunk(const std::vector<uint8_t>& b, size_t from, size_t to, Fn&& fn) {
-  size_t at = from;
+void each_chunk(Peek& b, uint64_t from, uint64_t to, Fn&& fn) {
+  uint64_t at = from;
   while (to >= 8 && at <= to - 8) {
-    const uint8_t* id = b.data() + at;
-    const size_t size = u32(id + 4);
-    const size_t data = at + 8;
+    const uint8_t* head = b.at(at, 8);
+    if (!head) return;
+    uint8_t id[4];
+    std::memcpy(id, head, 4);
+    const uint64_t size = u32(head + 4);
+    const uint64_t data = at + 8;
     const bool whole = size <= to - data;
     if (!fn(id, Span{data, whole ? size : to - data}, whole)) return;
     if (!whole) return;
@@ -50,38 +76,48 @@ struct Layout {
   uint64_t chunks = 0;
 };
 
+// Walking this far through chunks without a picture, the file is not a film
+// of ours (a film of zeros would otherwise take minutes to walk).
+constexpr uint64_t kMaxGap = uint64_t(32) << 20;
+
 // The layout of a film this engine plays, if it is one.
-bool read_layout(const std::vector<uint8_t>& b, Layout& out) {
-  if (b.size() < 12 || !is(b.data(), "RIFF") || !is(b.data() + 8, "AVI ")) return false;
-  const size_t riff_end = std::min<size_t>(b.size(), 8 + size_t(u32(b.data() + 4)));
+bool read_layout(Peek& b, Layout& out) {
+  const uint8_t* riff = b.at(0, 12);
+  if (!riff || !is(riff, "RIFF") || !is(riff + 8, "AVI ")) return false;
+  const uint64_t riff_end = std::min<uint64_t>(b.size(), 8 + uint64_t(u32(riff + 4)));
   // OpenDML films go on in further RIFF chunks.
-  const size_t next = riff_end + (riff_end & 1);
-  if (next + 4 <= b.size() && is(b.data() + next, "RIFF")) return false;
+  const uint64_t next = riff_end + (riff_end & 1);
+  if (const uint8_t* more = b.at(next, 4); more && is(more, "RIFF")) return false;
 
   int streams = 0;
   bool ok = true, header = false;
   Span movi;
   each_chunk(b, 12, riff_end, [&](const uint8_t* id, Span s, bool) {
     if (!is(id, "LIST") || s.size < 4) return true;
-    const uint8_t* type = b.data() + s.at;
+    const uint8_t* type = b.at(s.at, 4);
+    if (!type) return false;
     if (is(type, "movi")) {
       if (movi.size == 0) movi = Span{s.at + 4, s.size - 4};
       return true;
     }
     if (!is(type, "hdrl")) return true;
     each_chunk(b, s.at + 4, s.at + s.size, [&](const uint8_t* hid, Span hs, bool) {
-      if (!is(hid, "LIST") || hs.size < 4 || !is(b.data() + hs.at, "strl")) return true;
+      const uint8_t* strl = hs.size >= 4 ? b.at(hs.at, 4) : nullptr;
+      if (!is(hid, "LIST") || !strl || !is(strl, "strl")) return true;
       ++streams;
       bool video = false, mjpeg = false;
       each_chunk(b, hs.at + 4, hs.at + hs.size, [&](const uint8_t* sid, Span ss, bool) {
-        const uint8_t* d = b.data() + ss.at;
         if (is(sid, "strh") && ss.size >= 36) {
+          const uint8_t* d = b.at(ss.at, 36);
+          if (!d) return false;
           video = is(d, "vids");
           out.scale = u32(d + 20);
           out.rate = u32(d + 24);
           if (u32(d + 28) != 0) ok = false;  // a late start
           out.length = u32(d + 32);
         } else if (is(sid, "strf") && ss.size >= 20) {
+          const uint8_t* d = b.at(ss.at, 20);
+          if (!d) return false;
           out.width = int32_t(u32(d + 4));
           out.height = int32_t(u32(d + 8));
           mjpeg = is(d + 16, "MJPG") || is(d + 16, "mjpg");
@@ -101,21 +137,30 @@ bool read_layout(const std::vector<uint8_t>& b, Layout& out) {
   // Pictures of stream 00, in the file's order, also inside 'rec ' lists.
   // Those are one level deep; a file nesting them deeper is not ours (and
   // could otherwise run the stack out).
+  uint64_t last = movi.at;
   auto walk = [&](auto&& self, Span in, int depth) -> void {
     each_chunk(b, in.at, in.at + in.size, [&](const uint8_t* id, Span s, bool whole) {
+      if (s.at - last > kMaxGap) {
+        ok = false;
+        return false;
+      }
       if (is(id, "LIST")) {
-        if (s.size >= 4 && is(b.data() + s.at, "rec ")) {
+        const uint8_t* type = s.size >= 4 ? b.at(s.at, 4) : nullptr;
+        if (type && is(type, "rec ")) {
           if (depth >= 2) ok = false;
           else self(self, Span{s.at + 4, s.size - 4}, depth + 1);
         }
       } else if (id[0] == '0' && id[1] == '0' && id[2] == 'd' && (id[3] == 'c' || id[3] == 'b')) {
         // A picture cut short by the file's end is no picture.
-        if (whole && s.size > 0) out.frames.push_back({s, out.chunks});
+        if (whole && s.size > 0) {
+          out.frames.push_back({s, out.chunks});
+          last = s.at + s.size;
+        }
         ++out.chunks;
       } else if (id[0] >= '0' && id[0] <= '9' && id[1] >= '0' && id[1] <= '9' && !(id[0] == '0' && id[1] == '0')) {
         ok = false;  // another stream's data
       }
-      return true;
+      return ok;
     });
   };
   walk(walk, movi, 0);
@@ -210,7 +255,8 @@ Millis ticks_to_ms(uint64_t ticks, uint32_t scale, uint32_t rate) {
 
 class MotionJpegFilm final : public FilmEngine {
  public:
-  MotionJpegFilm(std::vector<uint8_t> bytes, Layout layout) : bytes_(std::move(bytes)), layout_(std::move(layout)) {
+  MotionJpegFilm(std::shared_ptr<const ByteSource> file, Layout layout)
+      : file_(std::move(file)), layout_(std::move(layout)) {
     const Layout& l = layout_;
     for (const Frame& f : l.frames) times_.push_back(ticks_to_ms(f.tick, l.scale, l.rate));
     length_ = times_.back() + ticks_to_ms(1, l.scale, l.rate);
@@ -224,13 +270,14 @@ class MotionJpegFilm final : public FilmEngine {
   // The checks the film module makes at its open, and those of this decoder.
   bool playable() {
     if (length_ <= 0 || length_ > kMaxMediaLength) return false;
-    for (const Frame& f : layout_.frames)
-      if (!decoder_.fits(bytes_.data() + f.data.at, f.data.size, layout_.width, layout_.height)) return false;
+    // A picture's header lies at its start: the film is not read whole here.
+    for (const Frame& f : layout_.frames) {
+      const std::vector<uint8_t> head = file_->read_range(f.data.at, size_t(std::min<uint64_t>(f.data.size, kHeadBytes)));
+      if (!decoder_.fits(head.data(), head.size(), layout_.width, layout_.height)) return false;
+    }
     show(0);
     return picture_ != nullptr;
   }
-
-  std::vector<uint8_t> take_bytes() { return std::move(bytes_); }
 
   Millis length_ms() const override { return length_; }
   int width() const override { return layout_.width; }
@@ -257,11 +304,14 @@ class MotionJpegFilm final : public FilmEngine {
     shown_ = i;
     const Span& f = layout_.frames[size_t(i)].data;
     if (!spare_ || spare_.use_count() > 1) spare_ = std::make_shared<Pixmap>(layout_.width, layout_.height);
-    if (!decoder_.decode(bytes_.data() + f.at, f.size, *spare_)) return;
+    data_ = file_->read_range(f.at, size_t(f.size));
+    if (!decoder_.decode(data_.data(), data_.size(), *spare_)) return;
     std::swap(picture_, spare_);
   }
 
-  std::vector<uint8_t> bytes_;
+  static constexpr uint64_t kHeadBytes = 16384;
+  std::shared_ptr<const ByteSource> file_;
+  std::vector<uint8_t> data_;  // the picture being decoded
   Layout layout_;
   std::vector<Millis> times_;
   Millis length_ = 0;
@@ -272,14 +322,13 @@ class MotionJpegFilm final : public FilmEngine {
 
 }  // namespace
 
-std::unique_ptr<FilmEngine> open_motion_jpeg(std::vector<uint8_t>& bytes) {
+std::unique_ptr<FilmEngine> open_motion_jpeg(const std::shared_ptr<const ByteSource>& file) {
   Layout layout;
-  if (!read_layout(bytes, layout)) return nullptr;
-  auto film = std::make_unique<MotionJpegFilm>(std::move(bytes), std::move(layout));
+  Peek peek(*file);
+  if (!read_layout(peek, layout)) return nullptr;
+  auto film = std::make_unique<MotionJpegFilm>(file, std::move(layout));
   if (film->playable()) return film;
-  // Not ours after all: the bytes go back to the caller for the module.
-  bytes = film->take_bytes();
-  return nullptr;
+  return nullptr;  // not ours after all: the module tries
 }
 
 }  // namespace plat::media

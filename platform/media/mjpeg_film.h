@@ -11,11 +11,11 @@
 
 namespace plat::media {
 
-// The film, with `bytes` taken over; nullptr, with `bytes` left as they
-// were, when the film is not one this plays just as the film module would:
+// The film, read from `file` as it plays; nullptr when the film is not one
+// this plays just as the film module would:
 // anything but a single MJPEG picture stream, a picture of another size than
 // the header's, a first picture that does not decode, a film that goes on in
 // a second RIFF.
-std::unique_ptr<FilmEngine> open_motion_jpeg(std::vector<uint8_t>& bytes);
+std::unique_ptr<FilmEngine> open_motion_jpeg(const std::shared_ptr<const ByteSource>& file);
 
 }  // namespace plat::media

@@ -244,11 +244,11 @@ struct Film::Core {
   std::unique_ptr<FilmEngine> engine;  // goes before its module
 };
 
-Film::Film(std::vector<uint8_t> bytes, const std::string& name) : core_(std::make_shared<Core>()) {
-  core_->engine = open_motion_jpeg(bytes);
+Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : core_(std::make_shared<Core>()) {
+  core_->engine = open_motion_jpeg(file);
   if (!core_->engine) {
     core_->lease = film_lease();
-    core_->engine = static_cast<const FilmModule*>(core_->lease->module)->open(std::move(bytes), name);
+    core_->engine = static_cast<const FilmModule*>(core_->lease->module)->open(std::move(file), name);
   }
 }
 

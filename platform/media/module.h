@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/datafile.h"
 #include "platform/core/pixmap.h"
 #include "platform/media/audio.h"
 #include "platform/media/smf.h"
@@ -17,7 +18,7 @@ namespace plat::media {
 
 // Raised with every change to what follows, so that a module of another
 // build is refused rather than called with the wrong layout.
-constexpr int kModuleVersion = 2;
+constexpr int kModuleVersion = 3;
 
 // One open film (the module's Film).
 class FilmEngine {
@@ -45,7 +46,7 @@ class MidiEngine : public Voice {
 struct FilmModule {
   int version;
   // Throws EMCIDeviceError as Film's constructor does.
-  std::unique_ptr<FilmEngine> (*open)(std::vector<uint8_t> bytes, const std::string& name);
+  std::unique_ptr<FilmEngine> (*open)(std::shared_ptr<const ByteSource> file, const std::string& name);
 };
 struct MidiModule {
   int version;

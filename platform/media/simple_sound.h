@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/datafile.h"
+
 namespace plat::media {
 
 constexpr unsigned SND_ASYNC = 1;      // return at once; without it the call returns at the end
@@ -14,7 +16,8 @@ constexpr unsigned SND_MEMORY = 4;     // the image is a WAV file in memory (req
 constexpr unsigned SND_LOOP = 8;       // over and over until stopped (only with SND_ASYNC)
 constexpr unsigned SND_NOSTOP = 16;    // fail while any simple sound still plays
 
-using SoundImage = std::shared_ptr<const std::vector<uint8_t>>;
+// A WAV file, read as it plays, or an image in memory.
+using SoundImage = std::shared_ptr<const plat::ByteSource>;
 
 // 1 when the sound started (or, synchronously, has played), 0 when refused:
 // busy under SND_NOSTOP, no SND_MEMORY, or no playable WAV. A refused call

@@ -10,6 +10,9 @@
 
 namespace plat::media {
 
+// A melody file is read whole; no real one comes near this.
+constexpr uint64_t kMaxMidiBytes = uint64_t(8) << 20;
+
 struct MidiEvent {
   int64_t tick = 0;
   uint8_t status = 0;          // a channel message, or 0xF0 for system exclusive

@@ -31,19 +31,25 @@ std::vector<uint8_t> clip_chunks(std::span<const uint8_t> bytes) {
   return b;
 }
 
-// The first format and data chunks, as SDL's loader finds them.
+// The first format and data chunks, as SDL's loader finds them, from the
+// chunk headers alone: a long sound is not read to find its samples.
 struct Chunks {
-  size_t fmt = 0, fmt_len = 0, data = 0, data_len = 0;
+  uint64_t fmt = 0, fmt_len = 0, data = 0, data_len = 0;
 };
-Chunks chunks_of(std::span<const uint8_t> b) {
+constexpr int kMaxChunks = 4096;  // before the samples; real files have a handful
+Chunks chunks_of(const plat::ByteSource& b) {
   Chunks c;
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return c;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    const size_t size = std::min<size_t>(le32(&b[at + 4]), b.size() - at - 8);
-    if (std::memcmp(&b[at], "fmt ", 4) == 0 && c.fmt == 0) {
+  uint8_t h[12];
+  if (b.read(0, h, 12) < 12 || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVE", 4) != 0) return c;
+  const uint64_t end = b.size();
+  int steps = 0;
+  for (uint64_t at = 12; at + 8 <= end && steps < kMaxChunks; ++steps) {
+    if (b.read(at, h, 8) < 8) break;
+    const uint64_t size = std::min<uint64_t>(le32(h + 4), end - at - 8);
+    if (std::memcmp(h, "fmt ", 4) == 0 && c.fmt == 0) {
       c.fmt = at + 8;
       c.fmt_len = size;
-    } else if (std::memcmp(&b[at], "data", 4) == 0) {
+    } else if (std::memcmp(h, "data", 4) == 0) {
       c.data = at + 8;
       c.data_len = size;
       break;
@@ -51,6 +57,21 @@ Chunks chunks_of(std::span<const uint8_t> b) {
     at += 8 + size + (size & 1);
   }
   return c;
+}
+
+// Whether SDL's loader decodes this format tag at this depth: any other is
+// a format we do not play, not a damaged file.
+bool known_format(std::span<const uint8_t> fmt) {
+  if (fmt.size() < 16) return true;  // too short to tell: damaged
+  int tag = le16(&fmt[0]);
+  const int bits = le16(&fmt[14]);
+  if (tag == 0xFFFE && fmt.size() >= 26) tag = le16(&fmt[24]);  // the extensible header's sub-format
+  switch (tag) {
+    case 1: return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case 3: return bits == 32;
+    case 2: case 6: case 7: case 0x11: return true;
+    default: return false;
+  }
 }
 
 struct Loaded {
@@ -73,64 +94,78 @@ bool load(std::span<const uint8_t> original, Loaded& out) {
 bool plain(SDL_AudioFormat f) { return f == AUDIO_U8 || f == AUDIO_S16LSB || f == AUDIO_S32LSB || f == AUDIO_F32LSB; }
 
 constexpr size_t kProbeBytes = 4096;  // enough samples for SDL to judge the format by
+constexpr uint64_t kMaxHeaderBytes = 1 << 20;  // what may come before the samples
 constexpr int kBlock = 512;           // source frames per step of the resampler
 
 }  // namespace
 
-std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image, bool* too_long) {
-  if (too_long) *too_long = false;
-  if (!image || image->empty() || image->size() > size_t(INT_MAX)) return nullptr;
-  const std::span<const uint8_t> b(*image);
+std::shared_ptr<const WaveSource> WaveSource::open(WaveImage image, WaveRefusal* why) {
+  auto refuse = [&](WaveRefusal r) -> std::shared_ptr<const WaveSource> {
+    if (why) *why = r;
+    return nullptr;
+  };
+  if (why) *why = WaveRefusal::None;
+  if (!image || image->size() == 0) return refuse(WaveRefusal::Damaged);
   auto src = std::shared_ptr<WaveSource>(new WaveSource);
-  const Chunks c = chunks_of(b);
+  const Chunks c = chunks_of(*image);
   // SDL judges a short prefix; plain samples are then read from the image
   // as they are played, so a long sound costs nothing before it sounds.
-  if (c.data > 0 && c.fmt > 0 && c.fmt_len >= 16) {
+  if (c.data > 0 && c.fmt > 0 && c.fmt_len >= 16 && c.data <= kMaxHeaderBytes) {
     Loaded probe;
-    const size_t probe_len = std::min(c.data_len, kProbeBytes);
-    if (!load(b.first(c.data + probe_len), probe)) return nullptr;
-    const int tag = le16(&b[c.fmt]), bits = le16(&b[c.fmt + 14]);
-    const int frame = SDL_AUDIO_BITSIZE(probe.spec.format) / 8 * probe.spec.channels;
-    if (plain(probe.spec.format) && (tag == 1 || tag == 3) && bits == SDL_AUDIO_BITSIZE(probe.spec.format) &&
-        probe.spec.channels <= 2 && probe.len == probe_len - probe_len % size_t(frame)) {
-      src->image_ = std::move(image);
-      src->data_ = c.data;
-      src->rate_ = probe.spec.freq;
-      src->channels_ = probe.spec.channels;
-      src->bytes_ = SDL_AUDIO_BITSIZE(probe.spec.format) / 8;
-      src->is_float_ = SDL_AUDIO_ISFLOAT(probe.spec.format);
-      src->frames_ = int64_t(c.data_len / size_t(frame));
-      if (src->frames_ * 1000 / src->rate_ > kMaxMediaLength) {
-        if (too_long) *too_long = true;
-        return nullptr;
+    const uint64_t probe_len = std::min<uint64_t>(c.data_len, kProbeBytes);
+    const std::vector<uint8_t> head = image->read_range(0, size_t(c.data + probe_len));
+    if (head.size() == c.data + probe_len && load(head, probe)) {
+      const int tag = le16(&head[c.fmt]), bits = le16(&head[c.fmt + 14]);
+      const int sdl_bits = SDL_AUDIO_BITSIZE(probe.spec.format);
+      // 24-bit samples come out of SDL as 32-bit ones.
+      const bool packed = tag == 1 && bits == 24 && probe.spec.format == AUDIO_S32LSB;
+      const uint64_t frame = uint64_t(bits / 8) * probe.spec.channels;
+      if (plain(probe.spec.format) && (tag == 1 || tag == 3) && (bits == sdl_bits || packed) &&
+          probe.spec.channels <= 2 && frame > 0 &&
+          probe.len == probe_len / frame * uint64_t(sdl_bits / 8) * probe.spec.channels) {
+        src->image_ = std::move(image);
+        src->data_ = c.data;
+        src->rate_ = probe.spec.freq;
+        src->channels_ = probe.spec.channels;
+        src->bytes_ = bits / 8;
+        src->is_float_ = SDL_AUDIO_ISFLOAT(probe.spec.format);
+        src->frames_ = int64_t(c.data_len / frame);
+        if (src->frames_ * 1000 / src->rate_ > kMaxMediaLength) return refuse(WaveRefusal::TooLarge);
+        return src;
       }
-      return src;
     }
   }
   // Compressed, odd or many-channel formats: SDL decodes the whole once,
-  // to stereo float at the source's own rate.
+  // to stereo float at the source's own rate; a file too large for that is
+  // not read at all.
+  if (image->size() > kMaxWholeWaveBytes) return refuse(WaveRefusal::TooLarge);
+  std::vector<uint8_t> copy;
+  const auto* memory = dynamic_cast<const plat::MemoryBytes*>(image.get());
+  if (!memory) copy = image->read_range(0, size_t(image->size()));
+  const std::span<const uint8_t> b = memory ? std::span<const uint8_t>(memory->bytes()) : copy;
   Loaded wav;
-  if (!load(b, wav)) return nullptr;
+  if (!load(b, wav)) {
+    const bool known = c.fmt == 0 || c.fmt + 16 > b.size() || known_format(b.subspan(size_t(c.fmt), size_t(std::min<uint64_t>(c.fmt_len, b.size() - c.fmt))));
+    return refuse(known ? WaveRefusal::Damaged : WaveRefusal::Unsupported);
+  }
   const Uint32 frame_bytes = Uint32(SDL_AUDIO_BITSIZE(wav.spec.format) / 8) * wav.spec.channels;
   const Uint32 len = wav.len - wav.len % frame_bytes;  // a truncated file may end inside a frame
   src->rate_ = wav.spec.freq;
   if (len == 0) return src;
   // Decoded whole, a long or low-rate sound grows many times over: refused
   // before anything is allocated.
-  if (uint64_t(len / frame_bytes) * uint64_t(kRate) / uint64_t(wav.spec.freq) > uint64_t(kMaxDecodedFrames)) {
-    if (too_long) *too_long = true;
-    return nullptr;
-  }
+  if (uint64_t(len / frame_bytes) * uint64_t(kRate) / uint64_t(wav.spec.freq) > uint64_t(kMaxDecodedFrames))
+    return refuse(WaveRefusal::TooLarge);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, wav.spec.format, wav.spec.channels, wav.spec.freq, AUDIO_F32SYS, kChannels,
                         wav.spec.freq) < 0 ||
       uint64_t(len) * uint64_t(cvt.len_mult) > uint64_t(INT_MAX))
-    return nullptr;
+    return refuse(WaveRefusal::Unsupported);
   std::vector<Uint8> work(size_t(len) * size_t(cvt.len_mult));
   std::memcpy(work.data(), wav.buf, len);
   cvt.buf = work.data();
   cvt.len = int(len);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return refuse(WaveRefusal::Unsupported);
   const size_t n = size_t(cvt.needed ? cvt.len_cvt : int(len)) / (sizeof(float) * kChannels) * kChannels;
   src->decoded_.resize(n);
   if (n > 0) std::memcpy(src->decoded_.data(), work.data(), n * sizeof(float));
@@ -143,22 +178,34 @@ void WaveSource::read(int64_t from, int n, float* out) const {
     std::copy_n(decoded_.begin() + from * kChannels, size_t(n) * kChannels, out);
     return;
   }
-  const uint8_t* p = image_->data() + data_ + size_t(from) * size_t(bytes_ * channels_);
-  for (int i = 0; i < n; ++i) {
-    for (int c = 0; c < channels_; ++c, p += bytes_) {
-      float v;
-      switch (bytes_) {
-        case 1: v = float(int(p[0]) - 128) / 128.0f; break;
-        case 2: v = float(int16_t(le16(p))) / 32768.0f; break;
-        default: {
-          const uint32_t u = le32(p);
-          if (is_float_) std::memcpy(&v, &u, sizeof v);
-          else v = float(double(int32_t(u)) / 2147483648.0);
+  const size_t frame = size_t(bytes_ * channels_);
+  uint8_t raw[kBlock * 4 * 2];
+  for (int done = 0; done < n;) {
+    const int step = std::min(n - done, kBlock);
+    const size_t want = size_t(step) * frame;
+    // A file cut short since it was opened plays silence where it ends.
+    const size_t got = image_->read(data_ + uint64_t(from + done) * frame, raw, want);
+    std::memset(raw + got, bytes_ == 1 ? 0x80 : 0, want - got);
+    const uint8_t* p = raw;
+    float* o = out + size_t(done) * kChannels;
+    for (int i = 0; i < step; ++i) {
+      for (int c = 0; c < channels_; ++c, p += bytes_) {
+        float v;
+        switch (bytes_) {
+          case 1: v = float(int(p[0]) - 128) / 128.0f; break;
+          case 2: v = float(int16_t(le16(p))) / 32768.0f; break;
+          case 3: v = float(double(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24)) / 2147483648.0); break;
+          default: {
+            const uint32_t u = le32(p);
+            if (is_float_) std::memcpy(&v, &u, sizeof v);
+            else v = float(double(int32_t(u)) / 2147483648.0);
+          }
         }
+        o[size_t(i) * kChannels + size_t(c)] = v;
       }
-      out[size_t(i) * kChannels + size_t(c)] = v;
+      if (channels_ == 1) o[size_t(i) * kChannels + 1] = o[size_t(i) * kChannels];
     }
-    if (channels_ == 1) out[size_t(i) * kChannels + 1] = out[size_t(i) * kChannels];
+    done += step;
   }
 }
 
@@ -225,8 +272,10 @@ bool WaveVoice::render(float* out, int frames) {
   return loop_ ? src_->source_frames() > 0 : pos_ < total;
 }
 
-std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, bool* too_long) {
-  auto src = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), too_long);
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, WaveRefusal* why) {
+  auto src = WaveSource::open(
+      std::make_shared<plat::MemoryBytes>(std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end())),
+      why);
   if (!src) return std::nullopt;
   Pcm pcm;
   pcm.samples.assign(size_t(src->frames()) * kChannels, 0.0f);

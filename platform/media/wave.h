@@ -7,22 +7,32 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/datafile.h"
 #include "platform/media/audio.h"
 
 struct soxr;
 
 namespace plat::media {
 
-using WaveImage = std::shared_ptr<const std::vector<uint8_t>>;
+// A WAV's bytes: a file read as it plays, or an image in memory.
+using WaveImage = std::shared_ptr<const plat::ByteSource>;
+
+// Why a WAV is not played.
+enum class WaveRefusal { None, Damaged, Unsupported, TooLarge };
+
+// Compressed and odd WAVs are decoded whole; one larger than this is refused
+// unread (three minutes of the largest of them stay well below it).
+constexpr uint64_t kMaxWholeWaveBytes = uint64_t(64) << 20;
 
 // A playable WAV: its format as SDL's loader reads it, and its samples,
-// either read straight from the image (plain PCM and float) or decoded once.
+// either read from the image as they play (plain PCM and float) or decoded once.
 class WaveSource {
  public:
-  // Nothing when the bytes are no WAV that SDL's loader can play, or when the
-  // sound lasts longer than the game plays (then *too_long is set). A
+  // Nothing when the bytes are no WAV that SDL's loader can play (*why says
+  // whether damaged or of a format we do not play), or when the sound lasts
+  // longer than the game plays or is too large to decode (TooLarge). A
   // header-only WAV gives zero frames; a truncated one what it holds.
-  static std::shared_ptr<const WaveSource> open(WaveImage image, bool* too_long = nullptr);
+  static std::shared_ptr<const WaveSource> open(WaveImage image, WaveRefusal* why = nullptr);
 
   int rate() const { return rate_; }
   int64_t source_frames() const { return frames_; }
@@ -66,6 +76,6 @@ struct Pcm {
   std::vector<float> samples;
   int64_t frames() const { return int64_t(samples.size()) / kChannels; }
 };
-std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, bool* too_long = nullptr);
+std::optional<Pcm> decode_wave(std::span<const uint8_t> bytes, WaveRefusal* why = nullptr);
 
 }  // namespace plat::media

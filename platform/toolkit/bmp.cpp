@@ -115,9 +115,9 @@ Pixmap decode_rgb(const Header& h, std::span<const uint8_t> bits) {
 
 // RLE8/RLE4, bottom-up only. Every step is checked against the row and the
 // bitmap, so a hostile stream can neither write nor read out of bounds.
-Pixmap decode_rle(const Header& h, std::span<const uint8_t> bits) {
-  const Lut lut(h.palette);
-  Pixmap img(h.width, h.height, lut.colour[0]);
+// `put(x, row, index)` gets each pixel the stream sets.
+template <class Put>
+void walk_rle(const Header& h, std::span<const uint8_t> bits, Put&& put) {
   const bool four = h.compression == kRle4;
   size_t at = 0;
   int x = 0, row = 0;  // row counts from the bottom
@@ -125,7 +125,6 @@ Pixmap decode_rle(const Header& h, std::span<const uint8_t> bits) {
     if (at >= bits.size()) invalid();
     return bits[at++];
   };
-  auto put = [&](unsigned index) { img.at(x++, h.height - 1 - row) = lut.colour[index]; };
   auto room = [&](unsigned count) {
     if (row >= h.height || unsigned(h.width - x) < count) invalid();
   };
@@ -139,12 +138,15 @@ Pixmap decode_rle(const Header& h, std::span<const uint8_t> bits) {
     const unsigned value = next();
     if (count > 0) {
       room(count);
-      for (unsigned i = 0; i < count; ++i) put(four ? ((i & 1) ? value & 15 : value >> 4) : value);
+      for (unsigned i = 0; i < count; ++i) put(x++, row, four ? ((i & 1) ? value & 15 : value >> 4) : value);
     } else if (value == 0) {  // end of line
       if (row >= h.height) invalid();
       x = 0;
       ++row;
     } else if (value == 1) {  // end of bitmap
+      // Short of the last row, the stream claims a picture it does not
+      // hold: a few bytes could otherwise claim 8192 x 8192 pixels.
+      if (row < h.height - 1) invalid();
       break;
     } else if (value == 2) {  // delta
       const unsigned dx = next(), dy = next();
@@ -157,12 +159,20 @@ Pixmap decode_rle(const Header& h, std::span<const uint8_t> bits) {
       if (bits.size() - at < bytes) invalid();
       for (unsigned i = 0; i < value; ++i) {
         const uint8_t b = bits[at + (four ? i / 2 : i)];
-        put(four ? ((i & 1) ? b & 15 : b >> 4) : b);
+        put(x++, row, four ? ((i & 1) ? b & 15 : b >> 4) : b);
       }
       at += bytes + (bytes & 1);
       if (at > bits.size()) at = bits.size();
     }
   }
+}
+
+// The stream is walked once to check it before the pixels are allocated.
+Pixmap decode_rle(const Header& h, std::span<const uint8_t> bits) {
+  walk_rle(h, bits, [](int, int, unsigned) {});
+  const Lut lut(h.palette);
+  Pixmap img(h.width, h.height, lut.colour[0]);
+  walk_rle(h, bits, [&](int x, int row, unsigned index) { img.at(x, h.height - 1 - row) = lut.colour[index]; });
   return img;
 }
 

@@ -23,8 +23,10 @@ struct DecodedBitmap {
 //    half drawn); the padding of the last row may be missing;
 //  - a palette index past a short colour table reads as black, as if the
 //    table were padded with black to its full 2^bpp entries;
-//  - RLE pixels the stream skips (delta, early end of line or bitmap) take
-//    palette entry 0; a run or delta past the row or the bitmap is rejected;
+//  - RLE pixels the stream skips (delta, early end of line) take palette
+//    entry 0; a run or delta past the row or the bitmap is rejected, and so
+//    is an end of bitmap before the last row (the stream would claim more
+//    picture than it holds);
 //  - sizes up to 8192 per side.
 DecodedBitmap decode_bmp(std::span<const uint8_t> file);
 

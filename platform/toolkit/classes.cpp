@@ -138,9 +138,24 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
 int64_t TMemoryStream::Read(void* buf, int64_t count) {
   if (count <= 0 || pos_ >= Size()) return 0;
   int64_t n = std::min(count, Size() - pos_);
-  std::memcpy(buf, data_->data() + pos_, size_t(n));
+  if (file_) n = int64_t(file_->read(uint64_t(pos_), buf, size_t(n)));
+  else std::memcpy(buf, data_->data() + pos_, size_t(n));
   pos_ += n;
   return n;
+}
+
+const std::vector<uint8_t>& TMemoryStream::Loaded() const {
+  if (file_) {
+    data_ = std::make_shared<std::vector<uint8_t>>(file_->read_range(0, size_t(file_->size())));
+    file_.reset();
+  }
+  return *data_;
+}
+
+std::shared_ptr<const plat::ByteSource> TMemoryStream::Share() const {
+  if (file_) return file_;
+  if (exposed_) return std::make_shared<plat::MemoryBytes>(std::make_shared<const std::vector<uint8_t>>(*data_));
+  return std::make_shared<plat::MemoryBytes>(data_);
 }
 
 int64_t TMemoryStream::Write(const void* buf, int64_t count) {
@@ -153,7 +168,11 @@ int64_t TMemoryStream::Write(const void* buf, int64_t count) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& name) {
-  Assign(plat::read_data_file(name));
+  auto file = plat::DataFile::open(name);
+  if (!file) throw FileOpenError(name);
+  Clear();
+  file_ = std::move(file);
+  exposed_ = false;
 }
 
 // ---- property helpers ---------------------------------------------------------------

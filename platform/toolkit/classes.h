@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/datafile.h"
 #include "platform/core/errors.h"
 
 class TObject;
@@ -157,30 +158,35 @@ class TComponent : public TPersistent {
 
 // ---- streams ---------------------------------------------------------------
 
+// A loaded file stays in its file until its bytes are asked for: a sound
+// that only plays is read from the file as it plays.
 class TMemoryStream : public TObject {
  public:
   const char* ClassName() const override { return "TMemoryStream"; }
-  int64_t Size() const { return int64_t(data_->size()); }
+  int64_t Size() const { return file_ ? int64_t(file_->size()) : int64_t(data_->size()); }
   void SetSize(int64_t n) { Own().resize(size_t(n)); if (pos_ > n) pos_ = n; }
   int64_t Position() const { return pos_; }
   void SetPosition(int64_t p) { pos_ = p < 0 ? 0 : p; }
-  const uint8_t* Memory() const { return data_->data(); }
+  const uint8_t* Memory() const { return Loaded().data(); }
   // Writable bytes; a stream that handed them out shares them no more.
   uint8_t* Memory() {
     exposed_ = true;
     return Own().data();
   }
-  const std::vector<uint8_t>& Bytes() const { return *data_; }
+  const std::vector<uint8_t>& Bytes() const { return Loaded(); }
   void Clear() {
+    file_.reset();
     if (data_.use_count() > 1) data_ = std::make_shared<std::vector<uint8_t>>();
     data_->clear();
     pos_ = 0;
   }
   int64_t Read(void* buf, int64_t count);
   int64_t Write(const void* buf, int64_t count);
-  // Raises EFOpenError with the name as given.
+  // Raises EFOpenError with the name as given. The content is read when it
+  // is first used.
   void LoadFromFile(const std::string& name);
   void Assign(std::vector<uint8_t> bytes) {
+    file_.reset();
     data_ = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
     exposed_ = false;
     pos_ = 0;
@@ -188,17 +194,17 @@ class TMemoryStream : public TObject {
   // The bytes as they are now, for a reader that may outlive them (a sound
   // that plays on): no copy while the stream is not changed meanwhile; a
   // change then goes to a copy of the stream's own.
-  std::shared_ptr<const std::vector<uint8_t>> Share() const {
-    if (exposed_) return std::make_shared<const std::vector<uint8_t>>(*data_);
-    return data_;
-  }
+  std::shared_ptr<const plat::ByteSource> Share() const;
 
  private:
+  const std::vector<uint8_t>& Loaded() const;
   std::vector<uint8_t>& Own() {
+    Loaded();
     if (data_.use_count() > 1) data_ = std::make_shared<std::vector<uint8_t>>(*data_);
     return *data_;
   }
-  std::shared_ptr<std::vector<uint8_t>> data_ = std::make_shared<std::vector<uint8_t>>();
+  mutable std::shared_ptr<const plat::DataFile> file_;  // not yet read into data_
+  mutable std::shared_ptr<std::vector<uint8_t>> data_ = std::make_shared<std::vector<uint8_t>>();
   int64_t pos_ = 0;
   bool exposed_ = false;
 };

@@ -363,10 +363,22 @@ Rect TCanvas::TextExtent(const std::string& text) const {
 
 // ---- bitmaps ------------------------------------------------------------------------
 
+namespace {
+size_t g_picture_bytes = 0;  // pictures are made on the user-interface thread only
+bool PeekBmp(std::span<const uint8_t> b, int& w, int& h, int& bpp);
+}  // namespace
+
+void PictureCharge::Set(size_t bytes) {
+  g_picture_bytes = g_picture_bytes - bytes_ + bytes;
+  bytes_ = bytes;
+}
+
+size_t PictureCharge::Total() { return g_picture_bytes; }
+
 TBitmap::TBitmap() = default;
 TBitmap::TBitmap(const TBitmap& o)
     : TPersistent(), image_(o.image_), bpp_(o.bpp_), resource_(o.resource_), lazy_(o.lazy_), source_(o.source_),
-      lazy_w_(o.lazy_w_), lazy_h_(o.lazy_h_) {}
+      lazy_w_(o.lazy_w_), lazy_h_(o.lazy_h_), charge_(o.charge_) {}
 TBitmap& TBitmap::operator=(const TBitmap& o) {
   if (this != &o) Assign(&o);
   return *this;
@@ -422,6 +434,7 @@ void TBitmap::SetWidth(int w) {
   for (int y = 0; y < n.height; ++y)
     for (int x = 0; x < std::min(w, image_.width); ++x) n.at(x, y) = image_.at(x, y);
   image_ = std::move(n);
+  if (charge_.Bytes() > 0) charge_.Set(image_.pixels.size() * sizeof(Pixel));
   resource_.clear();
   source_ = {};
   Rebind();
@@ -434,6 +447,7 @@ void TBitmap::SetHeight(int h) {
   for (int y = 0; y < std::min(h, image_.height); ++y)
     for (int x = 0; x < n.width; ++x) n.at(x, y) = image_.at(x, y);
   image_ = std::move(n);
+  if (charge_.Bytes() > 0) charge_.Set(image_.pixels.size() * sizeof(Pixel));
   resource_.clear();
   source_ = {};
   Rebind();
@@ -452,11 +466,13 @@ void TBitmap::Assign(const TBitmap* other) {
   source_ = other->source_;
   lazy_w_ = other->lazy_w_;
   lazy_h_ = other->lazy_h_;
+  charge_ = other->charge_;
   Rebind();
 }
 
 void TBitmap::Clear() {
   image_ = Pixmap();
+  charge_.Set(0);
   lazy_ = {};
   source_ = {};
   resource_.clear();
@@ -464,8 +480,16 @@ void TBitmap::Clear() {
 }
 
 void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
-  plat::DecodedBitmap d = plat::decode_bmp(std::span<const uint8_t>(data, size));
+  // Checked against the budget before anything is decoded; this bitmap's
+  // own pixels go when the new ones come.
+  int w = 0, h = 0, bpp = 0;
+  const std::span<const uint8_t> file(data, size);
+  if (PeekBmp(file, w, h, bpp) &&
+      PictureCharge::Total() - charge_.Bytes() + uint64_t(w) * uint64_t(h) * sizeof(Pixel) > kPictureBudget)
+    throw EInvalidGraphic("Bitmap ist ungültig");
+  plat::DecodedBitmap d = plat::decode_bmp(file);
   image_ = std::move(d.image);
+  charge_.Set(image_.pixels.size() * sizeof(Pixel));
   bpp_ = d.bits_per_pixel;
   lazy_ = {};
   source_ = {};
@@ -474,8 +498,10 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
 }
 
 void TBitmap::LoadFromFile(const std::string& name) {
-  std::vector<uint8_t> bytes = plat::read_data_file(name);
-  LoadFromBytes(bytes.data(), bytes.size());
+  // A file larger than the pictures' budget cannot decode within it.
+  auto bytes = plat::read_data_file(name, kPictureBudget);
+  if (!bytes) throw EInvalidGraphic("Bitmap ist ungültig");
+  LoadFromBytes(bytes->data(), bytes->size());
 }
 
 namespace {
@@ -510,6 +536,7 @@ bool TBitmap::LoadFromResourceName(const std::string& name) {
     return false;
   }
   image_ = Pixmap();
+  charge_.Set(0);
   lazy_ = bytes;
   source_ = bytes;
   lazy_w_ = w;

@@ -119,6 +119,30 @@ class TCanvas : public TObject {
   int px_ = 0, py_ = 0;
 };
 
+// Pictures loaded from files hold at most this many bytes of pixels
+// together; one that would go past it is refused as invalid. The game's own
+// hold a few megabytes.
+constexpr size_t kPictureBudget = size_t(64) << 20;
+
+// The bytes of a bitmap's pixels that count against kPictureBudget.
+class PictureCharge {
+ public:
+  PictureCharge() = default;
+  PictureCharge(const PictureCharge& o) { Set(o.bytes_); }
+  PictureCharge& operator=(const PictureCharge& o) {
+    Set(o.bytes_);
+    return *this;
+  }
+  ~PictureCharge() { Set(0); }
+  void Set(size_t bytes);
+  size_t Bytes() const { return bytes_; }
+  // What all bitmaps hold now.
+  static size_t Total();
+
+ private:
+  size_t bytes_ = 0;
+};
+
 class TBitmap : public TPersistent {
  public:
   TBitmap();
@@ -177,6 +201,7 @@ class TBitmap : public TPersistent {
   // The built-in bytes the pixels are still a plain decoding of.
   std::span<const uint8_t> source_;
   int lazy_w_ = 0, lazy_h_ = 0;
+  PictureCharge charge_;  // pixels decoded from a file
   std::unique_ptr<TCanvas> canvas_;
 };
 

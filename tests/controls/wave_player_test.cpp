@@ -193,7 +193,10 @@ TEST_F(WavePlayerTest, APlaySharesTheBytesAndNoLaterChangeReachesTheSound) {
     const std::vector<uint8_t> file = p.Sound()->Bytes();
     if (!before) {
       // Nothing was handed out: the sound gets the stream's own bytes.
-      EXPECT_EQ(p.Sound()->Share().get(), &p.Sound()->Bytes());
+      const auto shared = p.Sound()->Share();
+      const auto* memory = dynamic_cast<const plat::MemoryBytes*>(shared.get());
+      ASSERT_NE(memory, nullptr);
+      EXPECT_EQ(&memory->bytes(), &p.Sound()->Bytes());
     }
     p.Loop = true;
     const Millis t0 = now();

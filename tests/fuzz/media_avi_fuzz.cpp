@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace plat::media;
   try {
-    Film film(std::vector<uint8_t>(data, data + size), "f.avi");
+    Film film(plat::memory_bytes(std::vector<uint8_t>(data, data + size)), "f.avi");
     const plat::Millis length = film.length_ms();
     if (length < 0) std::abort();
     const plat::Millis step = length / 16 + 1;

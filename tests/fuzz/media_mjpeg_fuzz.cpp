@@ -1,5 +1,4 @@
-// Any bytes as a silent MJPEG film played in the program: refused untouched,
-// or a film whose pictures have its size at every time, held or not.
+// Any bytes as a silent MJPEG film played in the program: refused, or a film whose pictures have its size at every time, held or not.
 #include <cstdlib>
 #include <vector>
 
@@ -7,12 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace plat::media;
-  std::vector<uint8_t> bytes(data, data + size);
-  auto film = open_motion_jpeg(bytes);
-  if (!film) {
-    if (bytes != std::vector<uint8_t>(data, data + size)) std::abort();
-    return 0;
-  }
+  auto film = open_motion_jpeg(plat::memory_bytes(std::vector<uint8_t>(data, data + size)));
+  if (!film) return 0;
   const plat::Millis length = film->length_ms();
   if (length <= 0 || length > kMaxMediaLength || film->has_sound() || film->sound_from(0)) std::abort();
   const plat::Millis step = length / 16 + 1;

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace plat::media;
-  auto source = WaveSource::open(std::make_shared<const std::vector<uint8_t>>(data, data + size));
+  auto source = WaveSource::open(plat::memory_bytes(std::vector<uint8_t>(data, data + size)));
   if (!source) return 0;
   WaveVoice voice(source, 0, true);
   std::vector<float> out(2048 * kChannels);

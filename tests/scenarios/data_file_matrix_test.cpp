@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
+#include "platform/core/datafile.h"
 #include "platform/media/audio_log.h"
 #include "puzzles/Game1u4.h"
 #include "rooms/Fliegeru.h"
@@ -100,18 +102,26 @@ const Row kRows[] = {
     {"vogel.wav", Damage::Truncated, {}, After::BirdsSing},
     {"vogel.wav", Damage::Garbage, {}, After::BirdsSilent},
     {"vogel.wav", Damage::GarbageBody, {}, After::BirdsSing},
+    {"vogel.wav", Damage::NotAFile, {"Datei vogel.wav kann nicht geöffnet werden."}, After::BirdsSilentNoArrows},
+    {"vogel.wav", Damage::Huge, {}, After::BirdsSilent},  // 25 hours at its rate: longer than a sound plays
     // Read at each return to the start room while the gate is open.
     {"bild1o.bmp", Damage::Missing, {"Datei bild1o.bmp kann nicht geöffnet werden."}, After::PictureKept},
     {"bild1o.bmp", Damage::Empty, {"Bitmap ist ungültig."}, After::PictureKept},
     {"bild1o.bmp", Damage::Truncated, {"Bitmap ist ungültig."}, After::PictureKept},
     {"bild1o.bmp", Damage::Garbage, {"Bitmap ist ungültig."}, After::PictureKept},
     {"bild1o.bmp", Damage::GarbageBody, {}, After::OpenGateShown},  // any bytes are pixels
+    {"bild1o.bmp", Damage::NotAFile, {"Datei bild1o.bmp kann nicht geöffnet werden."}, After::PictureKept},
+    {"bild1o.bmp", Damage::Huge, {"Bitmap ist ungültig."}, After::PictureKept},
+    {"bild1o.bmp", Damage::Bomb, {"Bitmap ist ungültig."}, After::PictureKept},
     // The selector pictures: the note moves on before its picture is loaded.
     {"?.BMP", Damage::Missing, {"Datei ?.BMP kann nicht geöffnet werden."}, After::SelectorPictureKept},
     {"?.BMP", Damage::Empty, {"Bitmap ist ungültig."}, After::SelectorPictureKept},
     {"?.BMP", Damage::Truncated, {"Bitmap ist ungültig."}, After::SelectorPictureKept},
     {"?.BMP", Damage::Garbage, {"Bitmap ist ungültig."}, After::SelectorPictureKept},
     {"?.BMP", Damage::GarbageBody, {}, After::SelectorShowsBytes},
+    {"?.BMP", Damage::NotAFile, {"Datei ?.BMP kann nicht geöffnet werden."}, After::SelectorPictureKept},
+    {"?.BMP", Damage::Huge, {"Bitmap ist ungültig."}, After::SelectorPictureKept},
+    {"?.BMP", Damage::Bomb, {"Bitmap ist ungültig."}, After::SelectorPictureKept},
     // The key sounds: a key whose sound cannot be opened records nothing. The
     // gate's entry opens "C.wav" too, by that name.
     {"C.WAV", Damage::Missing, {"Die Datei C.wav wurde nicht gefunden.", "Die Datei C.WAV wurde nicht gefunden."},
@@ -124,29 +134,42 @@ const Row kRows[] = {
      {"Das Dateiformat von C.wav wird nicht unterstützt.", "Das Dateiformat von C.WAV wird nicht unterstützt."},
      After::NoteNotRecorded},
     {"C.WAV", Damage::GarbageBody, {}, After::NoteRecorded},
+    {"C.WAV", Damage::NotAFile,
+     {"Die Datei C.wav kann nicht geöffnet werden.", "Die Datei C.WAV kann nicht geöffnet werden."},
+     After::NoteNotRecorded},
+    {"C.WAV", Damage::Huge, {}, After::NoteRecorded},  // 12 hours of silence
     {"?.WAV", Damage::Missing, {"Die Datei ?.WAV wurde nicht gefunden."}, After::NoteNotRecorded, "DEFGAH"},
     {"?.WAV", Damage::Empty, {"Das Dateiformat von ?.WAV wird nicht unterstützt."}, After::NoteNotRecorded, "DEFGAH"},
     {"?.WAV", Damage::Truncated, {}, After::NoteRecorded, "DEFGAH"},
     {"?.WAV", Damage::Garbage, {"Das Dateiformat von ?.WAV wird nicht unterstützt."}, After::NoteNotRecorded,
      "DEFGAH"},
     {"?.WAV", Damage::GarbageBody, {}, After::NoteRecorded, "DEFGAH"},
+    {"?.WAV", Damage::NotAFile, {"Die Datei ?.WAV kann nicht geöffnet werden."}, After::NoteNotRecorded, "DEFGAH"},
+    {"?.WAV", Damage::Huge, {}, After::NoteRecorded, "DEFGAH"},
     // The click sound: only a missing one stops the gate's creation.
     {"Klick.wav", Damage::Missing, {"Datei Klick.wav kann nicht geöffnet werden."}, After::DefinitionNotes},
     {"Klick.wav", Damage::Empty, {}, After::ClicksSilent},
     {"Klick.wav", Damage::Truncated, {}, After::ClicksHeard},
     {"Klick.wav", Damage::Garbage, {}, After::ClicksSilent},
     {"Klick.wav", Damage::GarbageBody, {}, After::ClicksHeard},
+    {"Klick.wav", Damage::NotAFile, {"Datei Klick.wav kann nicht geöffnet werden."}, After::DefinitionNotes},
+    {"Klick.wav", Damage::Huge, {}, After::ClicksHeard},
     // The opening ends at the step whose file fails.
     {"open.wav", Damage::Missing, {"Die Datei open.wav wurde nicht gefunden."}, After::OpeningEndsAtSound},
     {"open.wav", Damage::Empty, {"Das Dateiformat von open.wav wird nicht unterstützt."}, After::OpeningEndsAtSound},
     {"open.wav", Damage::Truncated, {}, After::GateOpens},
     {"open.wav", Damage::Garbage, {"Das Dateiformat von open.wav wird nicht unterstützt."}, After::OpeningEndsAtSound},
     {"open.wav", Damage::GarbageBody, {}, After::GateOpens},
+    {"open.wav", Damage::NotAFile, {"Die Datei open.wav kann nicht geöffnet werden."}, After::OpeningEndsAtSound},
+    {"open.wav", Damage::Huge, {}, After::GateOpens},
     {"open.bmp", Damage::Missing, {"Datei open.bmp kann nicht geöffnet werden."}, After::OpeningEndsAtPicture},
     {"open.bmp", Damage::Empty, {"Bitmap ist ungültig."}, After::OpeningEndsAtPicture},
     {"open.bmp", Damage::Truncated, {"Bitmap ist ungültig."}, After::OpeningEndsAtPicture},
     {"open.bmp", Damage::Garbage, {"Bitmap ist ungültig."}, After::OpeningEndsAtPicture},
     {"open.bmp", Damage::GarbageBody, {}, After::GateOpens},
+    {"open.bmp", Damage::NotAFile, {"Datei open.bmp kann nicht geöffnet werden."}, After::OpeningEndsAtPicture},
+    {"open.bmp", Damage::Huge, {"Bitmap ist ungültig."}, After::OpeningEndsAtPicture},
+    {"open.bmp", Damage::Bomb, {"Bitmap ist ungültig."}, After::OpeningEndsAtPicture},
     // So does the closing.
     {"close.wav", Damage::Missing, {"Die Datei close.wav wurde nicht gefunden."}, After::ClosingEndsAtSound},
     {"close.wav", Damage::Empty, {"Das Dateiformat von close.wav wird nicht unterstützt."}, After::ClosingEndsAtSound},
@@ -154,16 +177,24 @@ const Row kRows[] = {
     {"close.wav", Damage::Garbage, {"Das Dateiformat von close.wav wird nicht unterstützt."},
      After::ClosingEndsAtSound},
     {"close.wav", Damage::GarbageBody, {}, After::GateCloses},
+    {"close.wav", Damage::NotAFile, {"Die Datei close.wav kann nicht geöffnet werden."}, After::ClosingEndsAtSound},
+    {"close.wav", Damage::Huge, {}, After::GateCloses},
     {"close.bmp", Damage::Missing, {"Datei close.bmp kann nicht geöffnet werden."}, After::ClosingEndsAtPicture},
     {"close.bmp", Damage::Empty, {"Bitmap ist ungültig."}, After::ClosingEndsAtPicture},
     {"close.bmp", Damage::Truncated, {"Bitmap ist ungültig."}, After::ClosingEndsAtPicture},
     {"close.bmp", Damage::Garbage, {"Bitmap ist ungültig."}, After::ClosingEndsAtPicture},
     {"close.bmp", Damage::GarbageBody, {}, After::GateCloses},
+    {"close.bmp", Damage::NotAFile, {"Datei close.bmp kann nicht geöffnet werden."}, After::ClosingEndsAtPicture},
+    {"close.bmp", Damage::Huge, {"Bitmap ist ungültig."}, After::ClosingEndsAtPicture},
+    {"close.bmp", Damage::Bomb, {"Bitmap ist ungültig."}, After::ClosingEndsAtPicture},
     {"bild1c.bmp", Damage::Missing, {"Datei bild1c.bmp kann nicht geöffnet werden."}, After::ClosingEndsAtStart},
     {"bild1c.bmp", Damage::Empty, {"Bitmap ist ungültig."}, After::ClosingEndsAtStart},
     {"bild1c.bmp", Damage::Truncated, {"Bitmap ist ungültig."}, After::ClosingEndsAtStart},
     {"bild1c.bmp", Damage::Garbage, {"Bitmap ist ungültig."}, After::ClosingEndsAtStart},
     {"bild1c.bmp", Damage::GarbageBody, {}, After::GateCloses},
+    {"bild1c.bmp", Damage::NotAFile, {"Datei bild1c.bmp kann nicht geöffnet werden."}, After::ClosingEndsAtStart},
+    {"bild1c.bmp", Damage::Huge, {"Bitmap ist ungültig."}, After::ClosingEndsAtStart},
+    {"bild1c.bmp", Damage::Bomb, {"Bitmap ist ungültig."}, After::ClosingEndsAtStart},
     // Opened while the room below the gate is built: start-up ends. A melody
     // that opens with nothing to play must not be played again every tick.
     {"Ahgeez.mid", Damage::Missing, {"Die Datei Ahgeez.mid wurde nicht gefunden"}, After::StartUpEnds},
@@ -173,29 +204,39 @@ const Row kRows[] = {
     {"Ahgeez.mid", Damage::GarbageBody, {"Die Datei Ahgeez.mid ist beschädigt oder unvollständig"},
      After::StartUpEnds},
     {"Ahgeez.mid", Damage::Hollow, {}, After::MelodyQuiet},
+    {"Ahgeez.mid", Damage::NotAFile, {"Die Datei Ahgeez.mid kann nicht geöffnet werden"}, After::StartUpEnds},
+    {"Ahgeez.mid", Damage::Huge, {"Die Datei Ahgeez.mid ist zu groß oder zu lang zum Abspielen"}, After::StartUpEnds},
     // The film in the field: a film that cannot be opened leaves the room idle.
     {"Video.avi", Damage::Missing, {"Die Datei Video.avi wurde nicht gefunden."}, After::FilmRefused},
     {"Video.avi", Damage::Empty, {"Das Dateiformat von Video.avi wird nicht unterstützt."}, After::FilmRefused},
     {"Video.avi", Damage::Truncated, {}, After::FilmPlays},  // what is there plays
     {"Video.avi", Damage::Garbage, {"Das Dateiformat von Video.avi wird nicht unterstützt."}, After::FilmRefused},
     {"Video.avi", Damage::GarbageBody, {"Die Datei Video.avi ist beschädigt oder unvollständig."}, After::FilmRefused},
+    {"Video.avi", Damage::NotAFile, {"Die Datei Video.avi kann nicht geöffnet werden."}, After::FilmRefused},
+    {"Video.avi", Damage::Huge, {"Die Datei Video.avi ist beschädigt oder unvollständig."}, After::FilmRefused},
     // The rooms' own sounds, loaded at start-up.
     {"hut.wav", Damage::Missing, {"Datei hut.wav kann nicht geöffnet werden."}, After::HutSilent},
     {"hut.wav", Damage::Empty, {}, After::HutSilent},
     {"hut.wav", Damage::Truncated, {}, After::HutLoops},
     {"hut.wav", Damage::Garbage, {}, After::HutSilent},
     {"hut.wav", Damage::GarbageBody, {}, After::HutLoops},
+    {"hut.wav", Damage::NotAFile, {"Datei hut.wav kann nicht geöffnet werden."}, After::HutSilent},
+    {"hut.wav", Damage::Huge, {}, After::HutSilent},
     {"kugel.wav", Damage::Missing, {"Datei kugel.wav kann nicht geöffnet werden."}, After::SphereSilent},
     {"kugel.wav", Damage::Empty, {}, After::SphereSilent},
     {"kugel.wav", Damage::Truncated, {}, After::SphereSounds},
     {"kugel.wav", Damage::Garbage, {}, After::SphereSilent},
     {"kugel.wav", Damage::GarbageBody, {}, After::SphereSounds},
+    {"kugel.wav", Damage::NotAFile, {"Datei kugel.wav kann nicht geöffnet werden."}, After::SphereSilent},
+    {"kugel.wav", Damage::Huge, {}, After::SphereSilent},
     // The splash's film, under the default title: the title is not set yet.
     {"P.avi", Damage::Missing, {"Die Datei P.avi wurde nicht gefunden."}, After::SplashWithoutFilm},
     {"P.avi", Damage::Empty, {"Das Dateiformat von P.avi wird nicht unterstützt."}, After::SplashWithoutFilm},
     {"P.avi", Damage::Truncated, {"Die Datei P.avi ist beschädigt oder unvollständig."}, After::SplashWithoutFilm},
     {"P.avi", Damage::Garbage, {"Das Dateiformat von P.avi wird nicht unterstützt."}, After::SplashWithoutFilm},
     {"P.avi", Damage::GarbageBody, {"Die Datei P.avi ist beschädigt oder unvollständig."}, After::SplashWithoutFilm},
+    {"P.avi", Damage::NotAFile, {"Die Datei P.avi kann nicht geöffnet werden."}, After::SplashWithoutFilm},
+    {"P.avi", Damage::Huge, {"Die Datei P.avi ist beschädigt oder unvollständig."}, After::SplashWithoutFilm},
 };
 
 std::string WithLetter(std::string s, char letter) {
@@ -220,6 +261,10 @@ class DataFileMatrixTest : public GateTest {
   // A new game's files, all good but `file`, which `damage` spoils.
   void Prepare(const std::string& file, Damage damage) {
     EndGame();
+    // What stood in for a file last time goes: the files are written anew.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(".", ec))
+      if (!e.is_regular_file(ec) || e.is_symlink(ec)) std::filesystem::remove_all(e.path(), ec);
     tonfolge.clear();
     random_notes = plat::FixedSequence({6, 1, 5, 0});
     SetUp();
@@ -476,6 +521,15 @@ class DataFileMatrixTest : public GateTest {
     if (driver.active() == Bei_Brunnen_und_Tor) ToTheFountainAndBack();
   }
 
+  // A file of 4 GB, or a picture that claims a gigabyte: the game keeps to
+  // a small part of it. What it reads stands for the time it takes: the
+  // click that uses the file is answered before a second has passed.
+  void ExpectBounded(Damage damage, uint64_t read_before) {
+    if (damage != Damage::Huge && damage != Damage::Bomb) return;
+    EXPECT_LT(testkit::PeakResidentBytes(), uint64_t(150) << 20);
+    EXPECT_LT(plat::DataFile::total_read() - read_before, uint64_t(100) << 20);
+  }
+
   std::vector<plat::Pixel> before_;
   int note_ = 0;
   std::vector<int> notes_;
@@ -496,12 +550,14 @@ TEST_P(DataFileMatrix, EveryFileOfTheSceneDamagedEveryWay) {
                                       [&](const DataFile& f) { return WithLetter(f.name, *l) == file; });
       ASSERT_NE(scene, std::end(kScenes)) << "a row for a file no scene uses: " << file;
       if (scene->scene != GetParam()) continue;
-      SCOPED_TRACE(file + ", " + testkit::Name(row.damage));
+      for (const Damage damage : testkit::Kinds(row.damage)) {
+      SCOPED_TRACE(file + ", " + testkit::Name(damage));
       ++rows;
       // Selectors one note below the damaged picture, keys on the damaged sound.
       const int note = int(std::string("CDEFGAH").find(*l));
       const int start = scene->scene == Scene::NotePicture ? (note + 6) % 7 : note;
-      Prepare(file, row.damage);
+      Prepare(file, damage);
+      const uint64_t read_before = plat::DataFile::total_read();
       if (per_note || file == "C.WAV") random_notes = plat::FixedSequence({start, start, start, start});
       std::vector<std::string> expected;
       for (const std::string& r : row.reports) expected.push_back(WithLetter(r, *l));
@@ -512,11 +568,13 @@ TEST_P(DataFileMatrix, EveryFileOfTheSceneDamagedEveryWay) {
         ASSERT_FALSE(Application->Reports.empty());
         EXPECT_EQ(Application->Reports[0].caption, kFatal);
         for (TForm* f : driver.stack()) EXPECT_EQ(f->Name, "SplashScreenForm") << "no room was shown";
+        ExpectBounded(damage, read_before);
         continue;
       }
       ASSERT_TRUE(StartGame("/usr/games/pralo"));
       ASSERT_EQ(driver.active(), Bei_Brunnen_und_Tor);
       ASSERT_NO_FATAL_FAILURE(Use(scene->scene, file));
+      ExpectBounded(damage, read_before);
       EXPECT_EQ(Reports(), expected);
       Check(row.after, file);
 
@@ -524,6 +582,7 @@ TEST_P(DataFileMatrix, EveryFileOfTheSceneDamagedEveryWay) {
       ASSERT_NO_FATAL_FAILURE(GoOn(scene->scene));
       EXPECT_EQ(Application->Reports.size(), reported + (row.after == After::PictureKept ? 1 : 0))
           << "only a return to the start room reads its picture again";
+      }
     }
   }
   EXPECT_GE(rows, 5) << "every file of the scene in every way";

@@ -27,8 +27,9 @@ class DataFileTest : public ::testing::Test {
 
 TEST_F(DataFileTest, NamesMatchWithoutRegardToCase) {
   for (const char* name : {"C.WAV", "C.wav", "c.wav", "c.WaV"}) {
-    auto bytes = plat::read_data_file(name);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "note-c") << name;
+    auto bytes = plat::read_data_file(name, 100);
+    ASSERT_TRUE(bytes) << name;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "note-c") << name;
   }
 }
 
@@ -43,7 +44,7 @@ TEST_F(DataFileTest, NamesThatLeaveTheFolderAreNotFound) {
 
 TEST_F(DataFileTest, MissingFileRaisesTheGermanOpenError) {
   try {
-    plat::read_data_file("vogel.wav");
+    plat::read_data_file("vogel.wav", 100);
     FAIL() << "no error raised";
   } catch (const EFOpenError& e) {
     EXPECT_STREQ(e.ClassName(), "EFOpenError");

@@ -164,7 +164,7 @@ TEST_F(DeviceTest, OutputDoesNotDependOnHowOftenTheLoopTurns) {
     dev.open("w.wav");
     advance_to(50, step);
     dev.play();
-    auto img = std::make_shared<const std::vector<uint8_t>>(tone_wav(2000, 300, 0.3));
+    auto img = plat::memory_bytes(tone_wav(2000, 300, 0.3));
     advance_to(210, step);
     snd_play_sound(img, SND_ASYNC | SND_MEMORY);
     advance_to(1000, step);

@@ -47,14 +47,14 @@ TEST_F(FadeTest, EveryStopEndsWithoutAStep) {
     };
   };
   auto simple = [] {
-    snd_play_sound(std::make_shared<const std::vector<uint8_t>>(tone_wav(440, 2000, 0.9)), 31, "a");
+    snd_play_sound(plat::memory_bytes(tone_wav(440, 2000, 0.9)), 31, "a");
   };
   const Bytes film = avi(FilmRecipe{64, 48, 10, std::vector<plat::Pixel>(30, plat::Pixel(0)), 300, 22050});
   const std::vector<Case> cases = {
       {"simple sound stopped", simple, [] { snd_play_sound(nullptr, SND_MEMORY); }},
       {"simple sound replaced",
        simple,
-       [] { snd_play_sound(std::make_shared<const std::vector<uint8_t>>(tone_wav(440, 200, 0.0)), 7, "b"); }},
+       [] { snd_play_sound(plat::memory_bytes(tone_wav(440, 200, 0.0)), 7, "b"); }},
       {"wave device stopped", device("s.wav", tone_wav(440, 2000, 0.9)), [&] { dev->stop(); }},
       {"wave device closed", device("s.wav", tone_wav(440, 2000, 0.9)), [&] { dev->close(); }},
       {"wave device rewound", device("s.wav", tone_wav(440, 2000, 0.9)), [&] { dev->rewind(); }},

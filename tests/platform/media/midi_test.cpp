@@ -106,7 +106,7 @@ TEST_F(MidiTest, MelodyAndWaveSoundAtOnce) {
   dev.open("tune.mid");
   dev.play();
   advance_to(500);
-  auto img = std::make_shared<const std::vector<uint8_t>>(tone_wav(1500, 1000, 0.3));
+  auto img = plat::memory_bytes(tone_wav(1500, 1000, 0.3));
   ASSERT_EQ(snd_play_sound(img, SND_ASYNC | SND_MEMORY | SND_NODEFAULT | SND_NOSTOP), 1);
   advance_to(2000);
   const auto before = left(200, 500), both = left(700, 1400);

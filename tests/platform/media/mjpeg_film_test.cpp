@@ -29,7 +29,7 @@ std::vector<Pixel> Cycle(int n) {
 // The module's film, or nullptr where it refuses the bytes.
 std::unique_ptr<FilmEngine> ModuleFilm(const Bytes& bytes) {
   try {
-    return film_module().open(bytes, "f.avi");
+    return film_module().open(plat::memory_bytes(bytes), "f.avi");
   } catch (const EMCIDeviceError&) {
     return nullptr;
   }
@@ -84,7 +84,7 @@ TEST(MotionJpegFilm, PlaysEveryFilmOfOursAsTheModuleDoes) {
     Bytes bytes = avi(row.recipe);
     auto module = ModuleFilm(bytes);
     ASSERT_NE(module, nullptr);
-    auto ours = open_motion_jpeg(bytes);
+    auto ours = open_motion_jpeg(plat::memory_bytes(bytes));
     ASSERT_NE(ours, nullptr);
     EXPECT_EQ(ours->width(), row.recipe.width);
     EXPECT_EQ(ours->length_ms(), Millis(row.recipe.colours.size()) * 1000 / row.recipe.fps);
@@ -100,13 +100,9 @@ TEST(MotionJpegFilm, ACutFilmIsWhatTheModuleMakesOfIt) {
   for (size_t n = 0; n < full.size(); n += 61) {
     SCOPED_TRACE(n);
     Bytes cut(full.begin(), full.begin() + Bytes::difference_type(n));
-    const Bytes kept = cut;
     auto module = ModuleFilm(cut);
-    auto ours = open_motion_jpeg(cut);
-    if (!ours) {
-      EXPECT_EQ(cut, kept) << "the module gets the bytes as they were";
-      continue;
-    }
+    auto ours = open_motion_jpeg(plat::memory_bytes(cut));
+    if (!ours) continue;
     ASSERT_NE(module, nullptr);
     ExpectSameFilm(*ours, *module);
     ++played;
@@ -153,19 +149,17 @@ Bytes Nested(const Bytes& film, int depth) {
 TEST(MotionJpegFilm, PicturesInRecordListsPlayAndDeepNestingIsRefused) {
   const Bytes plain = avi(FilmRecipe{32, 24, 10, Cycle(4)});
   Bytes one = Nested(plain, 1);
-  auto film = open_motion_jpeg(one);
+  auto film = open_motion_jpeg(plat::memory_bytes(one));
   ASSERT_NE(film, nullptr);
   EXPECT_EQ(film->length_ms(), 400);
   for (int depth : {3, 200000}) {
     SCOPED_TRACE(depth);
     Bytes deep = Nested(plain, depth);
-    const Bytes kept = deep;
-    EXPECT_EQ(open_motion_jpeg(deep), nullptr);
-    EXPECT_EQ(deep, kept);
+    EXPECT_EQ(open_motion_jpeg(plat::memory_bytes(deep)), nullptr);
   }
 }
 
-TEST(MotionJpegFilm, LeavesEveryOtherFilmToTheModuleUntouched) {
+TEST(MotionJpegFilm, LeavesEveryOtherFilmToTheModule) {
   const Bytes plain = avi(FilmRecipe{32, 24, 10, Cycle(4)});
   const int32_t narrower = 16, late = 3;
   Bytes two_riffs = plain;
@@ -186,9 +180,7 @@ TEST(MotionJpegFilm, LeavesEveryOtherFilmToTheModuleUntouched) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    Bytes bytes = row.bytes;
-    EXPECT_EQ(open_motion_jpeg(bytes), nullptr);
-    EXPECT_EQ(bytes, row.bytes);
+    EXPECT_EQ(open_motion_jpeg(plat::memory_bytes(row.bytes)), nullptr);
   }
 }
 

@@ -13,7 +13,7 @@ using namespace plat::media;
 using namespace media_test;
 using plat::Millis;
 
-SoundImage image(const Bytes& b) { return std::make_shared<const std::vector<uint8_t>>(b); }
+SoundImage image(const Bytes& b) { return plat::memory_bytes(b); }
 
 bool logged(const std::string& kind, Millis t) {
   const auto& log = audio_log();
@@ -163,8 +163,8 @@ TEST_F(SimpleSoundTest, WaveFormatsAreConverted) {
 
 // The channel holds its own reference: the caller's copy may go at once.
 TEST_F(SimpleSoundTest, ImageFreedByTheCallerKeepsPlaying) {
-  auto img = std::make_shared<std::vector<uint8_t>>(tone_wav(900, 500));
-  std::weak_ptr<std::vector<uint8_t>> watch = img;
+  SoundImage img = plat::memory_bytes(tone_wav(900, 500));
+  std::weak_ptr<const plat::ByteSource> watch = img;
   ASSERT_EQ(snd_play_sound(img, SND_ASYNC | SND_MEMORY | SND_LOOP), 1);
   img.reset();
   EXPECT_FALSE(watch.expired());

@@ -45,7 +45,7 @@ TEST_F(WaveTest, ConvertedSinesShowNoImagesAboveMinus90dB) {
 // next turn, due within one 512-frame device buffer.
 TEST_F(WaveTest, APlayIsRenderedWithinOneDeviceBuffer) {
   advance_to(1000);
-  auto image = std::make_shared<const std::vector<uint8_t>>(tone_wav(800, 60000, 0.5, 22050));
+  auto image = plat::memory_bytes(tone_wav(800, 60000, 0.5, 22050));
   ASSERT_EQ(snd_play_sound(image, SND_ASYNC | SND_MEMORY), 1);
   const plat::Millis due = plat::next_pump_due(clock_.now());
   ASSERT_GE(due, 0);

@@ -5,9 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/toolkit/graphics.h"
 #include "tests/platform/toolkit/bmp_fixture.h"
 
 namespace {
@@ -290,6 +292,15 @@ std::vector<uint8_t> rle(bool four, std::function<void(Rle&)> steps) {
   return bmpfix::file(r.dib());
 }
 
+// An RLE stream that only moves down to its last row, by deltas, and ends.
+std::vector<uint8_t> down_to_last_row(int height) {
+  std::vector<uint8_t> bits;
+  for (int left = height - 1; left > 0; left -= std::min(left, 255))
+    bits.insert(bits.end(), {0, 2, 0, uint8_t(std::min(left, 255))});
+  bits.insert(bits.end(), {0, 1});
+  return bits;
+}
+
 TEST(DecodeBmp, BadInputsAreRejected) {
   const std::vector<BadCase> cases = {
       {"empty", [] { return std::vector<uint8_t>{}; }},
@@ -305,9 +316,12 @@ TEST(DecodeBmp, BadInputsAreRejected) {
       {"width too large", [] { return with([](Dib& d) { d.width = 8193; }); }},
       {"height too large", [] { return with([](Dib& d) { d.height = -8193; }); }},
       // Pixels the RLE stream skips need no data: only the cap stops these.
-      {"area too large", [] { return with([](Dib& d) { d.width = 8193, d.height = 8193, d.compression = 1, d.bits = {0, 1}; }); }},
-      {"RLE 16384 x 4096 in two bytes", [] { return with([](Dib& d) { d.width = 16384, d.height = 4096, d.compression = 1, d.bits = {0, 1}; }); }},
-      {"RLE 8192 x 8193", [] { return with([](Dib& d) { d.width = 8192, d.height = 8193, d.compression = 1, d.bits = {0, 1}; }); }},
+      {"area too large", [] { return with([](Dib& d) { d.width = 8193, d.height = 8193, d.compression = 1, d.bits = down_to_last_row(8193); }); }},
+      {"RLE 16384 x 4096 in a few bytes", [] { return with([](Dib& d) { d.width = 16384, d.height = 4096, d.compression = 1, d.bits = down_to_last_row(4096); }); }},
+      {"RLE 8192 x 8193", [] { return with([](Dib& d) { d.width = 8192, d.height = 8193, d.compression = 1, d.bits = down_to_last_row(8193); }); }},
+      // A stream that ends before its last row claims more than it holds.
+      {"RLE 8192 x 8192 in two bytes", [] { return with([](Dib& d) { d.width = 8192, d.height = 8192, d.compression = 1, d.bits = {0, 1}; }); }},
+      {"RLE end of bitmap before the last row", [] { return rle(false, [](Rle& r) { r.run(4, 1).eob(); }); }},
       {"area overflowing 32 bits", [] { return with([](Dib& d) { d.width = 0x7FFFFFFF, d.height = 0x7FFFFFFF; }); }},
       {"planes 0", [] { return with([](Dib& d) { d.planes = 0; }); }},
       {"bit count 0", [] { return with([](Dib& d) { d.bpp = 0; }); }},
@@ -331,13 +345,13 @@ TEST(DecodeBmp, BadInputsAreRejected) {
       {"pixel offset into the header", [] { auto f = with([](Dib&) {}); f[10] = 20, f[11] = 0, f[12] = 0, f[13] = 0; return f; }},
       {"pixel offset into the palette", [] { auto f = with([](Dib&) {}); f[10] = 60, f[11] = 0, f[12] = 0, f[13] = 0; return f; }},
       {"pixel data one byte short", [] { auto f = with([](Dib&) {}); f.resize(f.size() - 2); return f; }},
-      {"RLE8 run past the row", [] { return rle(false, [](Rle& r) { r.raw({5, 1}).eob(); }); }},
-      {"RLE4 run past the row", [] { return rle(true, [](Rle& r) { r.raw({5, 0x11}).eob(); }); }},
-      {"RLE8 absolute past the row", [] { return rle(false, [](Rle& r) { r.run(2, 1).raw({0, 3, 1, 2, 3, 0}).eob(); }); }},
-      {"RLE4 absolute past the row", [] { return rle(true, [](Rle& r) { r.raw({0, 5, 0x12, 0x34, 0x50, 0}).eob(); }); }},
+      {"RLE8 run past the row", [] { return rle(false, [](Rle& r) { r.raw({5, 1}).eol().eob(); }); }},
+      {"RLE4 run past the row", [] { return rle(true, [](Rle& r) { r.raw({5, 0x11}).eol().eob(); }); }},
+      {"RLE8 absolute past the row", [] { return rle(false, [](Rle& r) { r.run(2, 1).raw({0, 3, 1, 2, 3, 0}).eol().eob(); }); }},
+      {"RLE4 absolute past the row", [] { return rle(true, [](Rle& r) { r.raw({0, 5, 0x12, 0x34, 0x50, 0}).eol().eob(); }); }},
       {"RLE absolute data cut", [] { return rle(false, [](Rle& r) { r.raw({0, 4, 1, 2}); }); }},
-      {"RLE delta past the row", [] { return rle(false, [](Rle& r) { r.run(1, 1).raw({0, 2, 4, 0}).eob(); }); }},
-      {"RLE delta past the bitmap", [] { return rle(false, [](Rle& r) { r.raw({0, 2, 0, 3}).eob(); }); }},
+      {"RLE delta past the row", [] { return rle(false, [](Rle& r) { r.run(1, 1).raw({0, 2, 4, 0}).eol().eob(); }); }},
+      {"RLE delta past the bitmap", [] { return rle(false, [](Rle& r) { r.raw({0, 2, 0, 3}).eol().eob(); }); }},
       {"RLE run after the last row", [] { return rle(false, [](Rle& r) { r.eol().eol().run(1, 1).eob(); }); }},
       {"RLE end of line after the last row", [] { return rle(false, [](Rle& r) { r.eol().eol().eol().eob(); }); }},
       {"RLE stream ends inside the picture", [] { return rle(false, [](Rle& r) { r.run(4, 1).eol().run(2, 1); }); }},
@@ -345,11 +359,42 @@ TEST(DecodeBmp, BadInputsAreRejected) {
   };
   // The unbroken fixtures the cases start from decode.
   ASSERT_NO_THROW(plat::decode_bmp(with([](Dib&) {})));
-  ASSERT_NO_THROW(plat::decode_bmp(rle(false, [](Rle& r) { r.run(4, 1).eob(); })));
+  ASSERT_NO_THROW(plat::decode_bmp(rle(false, [](Rle& r) { r.run(4, 1).eol().eob(); })));
   // The largest picture the game shows still decodes.
   const auto widest = with([](Dib& d) { d.width = 8192, d.height = 1, d.compression = 1, d.bits = {0, 1}; });
   EXPECT_EQ(plat::decode_bmp(widest).image.width, 8192);
+  const auto largest = with([](Dib& d) { d.width = 8192, d.height = 8192, d.compression = 1, d.bits = down_to_last_row(8192); });
+  EXPECT_EQ(plat::decode_bmp(largest).image.height, 8192);
   for (const BadCase& c : cases) expect_invalid(c.make(), c.name);
+}
+
+// Pictures loaded from files share one budget: one past it is refused
+// before it is decoded, its bitmap left as it was; a picture replacing its
+// own bitmap's, or one freed, makes room.
+TEST(PictureBudget, FilePicturesShareOneBudget) {
+  const std::vector<uint8_t> file = plat::encode_bmp24(plat::Pixmap(2048, 2048, rgb(10, 20, 30)));
+  const size_t each = size_t(2048) * 2048 * sizeof(Pixel);
+  const size_t before = PictureCharge::Total();
+  std::vector<std::unique_ptr<TBitmap>> held;
+  while (PictureCharge::Total() + each <= kPictureBudget) {
+    held.push_back(std::make_unique<TBitmap>());
+    ASSERT_NO_THROW(held.back()->LoadFromBytes(file.data(), file.size()));
+  }
+  ASSERT_GE(held.size(), 2u);
+  TBitmap one_more;
+  EXPECT_THROW(one_more.LoadFromBytes(file.data(), file.size()), EInvalidGraphic);
+  EXPECT_TRUE(one_more.Empty());
+  EXPECT_NO_THROW(held[0]->LoadFromBytes(file.data(), file.size())) << "its own pixels make way";
+  TBitmap copy(*held[1]);  // a copy holds pixels of its own
+  EXPECT_EQ(PictureCharge::Total(), before + (held.size() + 1) * each);
+  held.pop_back();
+  EXPECT_THROW(one_more.LoadFromBytes(file.data(), file.size()), EInvalidGraphic);
+  copy.Clear();
+  EXPECT_NO_THROW(one_more.LoadFromBytes(file.data(), file.size()));
+  EXPECT_EQ(one_more.Image().at(5, 5), rgb(10, 20, 30));
+  held.clear();
+  one_more.Clear();
+  EXPECT_EQ(PictureCharge::Total(), before);
 }
 
 }  // namespace
