@@ -115,7 +115,20 @@ TEST_F(DeviceTest, BrokenWaveFilesGiveAClearError) {
   const Bytes good = tone_wav(500, 100);
   Bytes bad_fmt = good;
   bad_fmt[22] = 0;  // no channels
+  // Valid files in formats SDL does not decode are no damage.
+  auto tagged = [&](int tag, int bits = 16) {
+    Bytes b = good;
+    b[20] = uint8_t(tag), b[21] = uint8_t(tag >> 8);
+    b[32] = uint8_t(bits / 8);  // one channel: a frame is one sample
+    b[34] = uint8_t(bits);
+    const uint32_t rate = 44100 * uint32_t(bits / 8);
+    for (int i = 0; i < 4; ++i) b[28 + size_t(i)] = uint8_t(rate >> (8 * i));
+    return b;
+  };
   const std::vector<std::pair<Bytes, std::string>> cases = {
+      {tagged(3, 64), "Das Dateiformat von x.wav wird nicht unterstützt"},  // 64-bit float
+      {tagged(0x31), "Das Dateiformat von x.wav wird nicht unterstützt"},  // GSM 6.10
+      {tagged(0x55), "Das Dateiformat von x.wav wird nicht unterstützt"},  // MPEG layer 3
       {Bytes(64, 0x11), "Das Dateiformat von x.wav wird nicht unterstützt"},
       {{}, "Das Dateiformat von x.wav wird nicht unterstützt"},
       {Bytes(good.begin(), good.begin() + 30), "Die Datei x.wav ist beschädigt oder unvollständig"},
