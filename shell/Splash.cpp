@@ -10,6 +10,7 @@ TSplashScreenForm::~TSplashScreenForm() {
 void TSplashScreenForm::FormActivate(TObject*) {
   mplDrehendesP->Open();
   mplDrehendesP->Play();
+  film_started_ = plat::clock().now();
   xT->SetEnabled(true);
   // Drawn now: start-up handles no messages until the start room is shown.
   Application->ProcessMessages();
@@ -32,6 +33,14 @@ void TSplashScreenForm::FormDeactivate(TObject*) {
   if (released_) return;
   released_ = true;
   Application->PostMessage([this] { delete this; });
+}
+
+void TSplashScreenForm::HoldUp() {
+  // Building the windows takes a blink: the splash would be gone before it is seen.
+  if (!Visible() || !mplDrehendesP->Device().is_open()) return;
+  TMediaPlayer* film = mplDrehendesP;
+  if (Application->HoldUp(this, film_started_ + kShortest, nullptr) || Application->Terminated()) return;
+  Application->HoldUp(this, film_started_ + kLongest, [film] { return film->Position() >= film->Length(); });
 }
 
 TSplashScreen::TSplashScreen(TComponent* owner) : TComponent(owner) {
@@ -70,6 +79,10 @@ bool SplashWanted(const std::string& program_path) {
 void SplashStep(const std::string& program_path) {
   if (!SplashWanted(program_path)) return;
   TSplashScreen splash(nullptr);
+}
+
+void HoldSplash() {
+  if (SplashScreenForm) SplashScreenForm->HoldUp();
 }
 
 void EndSplash() {

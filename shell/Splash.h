@@ -12,9 +12,15 @@ class TSplashScreenForm : public TSplashScreenFormBase {
   void FormDeactivate(TObject* Sender) override;
   void FormActivate(TObject* Sender) override;
   void xTTimer(TObject* Sender) override;
+  // Keeps the splash up once the windows are built, its film moving, until
+  // the film has played once or kLongest has passed, and kShortest at least;
+  // a click or a key on it ends the wait. No film: no wait.
+  void HoldUp();
+  static constexpr plat::Millis kShortest = 1000, kLongest = 2000;
 
  private:
   bool released_ = false;
+  plat::Millis film_started_ = 0;
 };
 
 // Shows the splash when it is constructed; holds nothing of its own.
@@ -34,5 +40,7 @@ extern TSplashScreenForm* SplashScreenForm;
 void ShowSplash();
 // Runs once, before the application gets its title.
 void SplashStep(const std::string& program_path);
+// Start-up's wait for the splash still up, after the windows are built.
+void HoldSplash();
 // Frees a splash still up when the game ends before its release came.
 void EndSplash();

@@ -123,6 +123,7 @@ bool BuildGame(const std::string& program_path) {
 
 bool StartGame(const std::string& program_path) {
   if (!BuildGame(program_path)) return false;
+  HoldSplash();
   Application->ShowMainForm();
   // The loop's first messages: what the start room's coming left waiting, such as the splash's release.
   Application->ProcessMessages();
@@ -141,6 +142,7 @@ int RunGame(const std::string& program_path) {
     EndGame();
     return 1;
   }
+  HoldSplash();
   Application->Run();
   EndGame();
   return 0;

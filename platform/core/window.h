@@ -29,8 +29,9 @@ struct WindowSetup {
 // (task bar, Alt+Tab, a click), which the toolkit then answers.
 enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit, Activated };
 
-// Keys the toolkit cares about.
-enum Key { kKeyNone = 0, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32, kKeyF4 = 115 };
+// Keys the toolkit cares about; any other key is reported as kKeyOther
+// (modifier keys alone are not reported).
+enum Key { kKeyNone = 0, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32, kKeyQ = 81, kKeyF4 = 115, kKeyOther = 255 };
 
 struct InputEvent {
   InputType type = InputType::MouseMove;
@@ -40,6 +41,7 @@ struct InputEvent {
   bool double_click = false;
   int key = 0;
   bool alt = false;
+  bool ctrl = false;
   bool button_held = false;  // Activated: a mouse button is down at (x, y)
 };
 

@@ -25,13 +25,14 @@ class TFilmSurface : public TControl {
 };
 
 // A film without display shows in a small window of its own, which neither
-// takes the focus nor joins the game's windows.
+// takes the focus nor joins the game's windows. It has no frame: it belongs
+// to the window above it and shows as part of that one.
 class TFilmWindow : public TForm {
  public:
   TFilmWindow(const std::string& caption, int w, int h) : TForm(nullptr) {
     FromDefinition = false;
     IsToolkitWindow = true;
-    BorderStyle = bsToolWindow;
+    BorderStyle = bsNone;
     SetCaption(caption);
     SetBounds(0, 0, w, h);
   }
@@ -92,12 +93,12 @@ void TMediaPlayer::Play() {
   if (!device_.is_open()) throw plat::media::no_device_open();
   if (AutoRewind && device_.position() == device_.length()) device_.rewind();
   if (window_ && !window_->Visible()) {
-    // Below the window the player stands in, centred, and on the screen.
+    // Just below the window the player stands in, touching it, centred, and on the screen.
     if (TForm* f = ParentForm()) {
       int sw = 0, sh = 0;
       plat::backend().screen_size(sw, sh);
       const int x = f->ScreenLeft() + (f->Width() - window_->Width()) / 2;
-      const int y = std::min(f->ScreenTop() + f->Height() + 8, sh - window_->Height());
+      const int y = std::min(f->ScreenTop() + f->Height(), sh - window_->Height());
       window_->SetBounds(std::clamp(x, 0, std::max(0, sw - window_->Width())), std::max(0, y),
                          window_->Width(), window_->Height());
     }

@@ -123,6 +123,57 @@ void TApplication::Rest(Millis now) {
   plat::backend().wait(until);
 }
 
+bool TApplication::HoldUp(TForm* f, Millis until, const std::function<bool()>& done) {
+  using plat::InputType;
+  // The splash's own windows: f and the film's beside it (a key from no window counts too).
+  auto ours = [&](plat::WindowId id) {
+    TForm* w = id ? ShownById(id) : f;
+    return w && (w == f || w->IsToolkitWindow);
+  };
+  while (!terminated_ && f->Visible()) {
+    // Straight from the backend: what waits for the loop stays waiting.
+    std::vector<plat::InputEvent> evs;
+    plat::backend().poll(evs);
+    pending_input_.insert(pending_input_.end(), evs.begin(), evs.end());
+    for (auto it = pending_input_.begin(); it != pending_input_.end();) {
+      const plat::InputEvent ev = *it;
+      switch (ev.type) {
+        case InputType::MouseDown:
+          if (TForm* at = windows_.At(ev.x, ev.y); at && ours(at->WindowId())) {
+            pending_input_.erase(it);
+            mouse_.DropNextRelease();
+            return true;
+          }
+          break;
+        case InputType::KeyDown:
+          if (ours(ev.window)) {
+            if (!QuitKey(ev)) pending_input_.erase(it);
+            return true;
+          }
+          break;
+        case InputType::Quit:
+          return false;
+        case InputType::Expose:
+        case InputType::Moved:
+          // Only the window system's own news: no handler runs for them.
+          it = pending_input_.erase(it);
+          Dispatch(ev);
+          continue;
+        default:
+          break;
+      }
+      ++it;
+    }
+    AdvanceMedia();
+    const Millis now = plat::clock().now();
+    if (now >= until || (done && done())) return false;
+    Millis next = until;
+    if (Millis pump = plat::next_pump_due(now); pump >= 0 && pump < next) next = pump;
+    plat::backend().wait(next);
+  }
+  return false;
+}
+
 void TApplication::PaintDirty() {
   windows_.ForEachShown([](TForm* f) {
     if (f->Visible() && f->Dirty()) f->PaintNow();

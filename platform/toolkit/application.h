@@ -83,6 +83,12 @@ class TApplication : public TComponent {
   // Films and sounds move on to now and changed windows are drawn, while no
   // message may be handled (start-up building the windows under the splash).
   void AdvanceMedia() { Turn(TurnKind::Media); }
+  // Holds start-up with f up (the splash) while no message may be handled
+  // yet: films and sounds move on and windows are drawn, and no handler runs.
+  // Ends at `until` on the clock, once `done` says so, or at a press or a key
+  // on f; true when the player ended it. The press is taken with its release;
+  // a key that asks to quit, and a quit request, stay for the loop.
+  bool HoldUp(TForm* f, plat::Millis until, const std::function<bool()>& done);
   // Runs fn as a message after the current one.
   void PostMessage(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
@@ -152,6 +158,7 @@ class TApplication : public TComponent {
   void DispatchClose(const plat::InputEvent& ev);
   TForm* ShownById(plat::WindowId id) const;
   bool PressComing(const plat::InputEvent& activated) const;
+  static bool QuitKey(const plat::InputEvent& ev) { return ev.ctrl && ev.key == plat::kKeyQ; }
   TForm* MakeMenuForm(TPopupMenu* menu, int x, int y);
 
   bool terminated_ = false;

@@ -28,6 +28,13 @@ void Local(const plat::InputEvent& ev, TForm* f, TControl* c, int& x, int& y) {
 void TMouseRouter::Route(const plat::InputEvent& ev) {
   pointer_x_ = ev.x;
   pointer_y_ = ev.y;
+  if (ev.type == InputType::MouseDown) {
+    drop_release_ = false;
+  } else if (ev.type == InputType::MouseUp && drop_release_) {
+    drop_release_ = false;
+    UpdateCursor();
+    return;
+  }
   if (app_.Windows().Menu()) {
     RouteToMenu(ev);
   } else if (capture_) {

@@ -16,6 +16,8 @@ class TMouseRouter {
   // The control that was pressed and gets every event until the release.
   TControl* Captured() const { return capture_; }
   void CancelCapture();
+  // The press that ended a hold (the splash's) takes its release with it.
+  void DropNextRelease() { drop_release_ = true; }
   // A window or control that is hidden or gone takes no more events.
   void FormGone(TForm* f);
   void ControlGone(TControl* c);
@@ -34,6 +36,7 @@ class TMouseRouter {
   TForm* capture_form_ = nullptr;
   TControl* hover_ = nullptr;
   int pointer_x_ = -1, pointer_y_ = -1;
+  bool drop_release_ = false;
   // Matches no real shape, so the first window gets the standard arrow set.
   plat::CursorShape cursor_{plat::CursorShape::Custom, 0, 0, 0, 0, {}, {}, -1};
 };

@@ -338,6 +338,7 @@ TEST_F(FilmSoundRoomsTest, TheTowerTopStaysQuietThroughAllItsCloseViews) {
   Start();
   GoThrough({{S, 20, 340}, {"Turm1", 247, 285}});
   plat::media::clear_audio_log();
+  const std::string entered = std::to_string(driver.now());
   GoThrough({{"Turm2", 324, 108},
       {"Turm_oben", 24, 300},
       {"sofa", 16, 200},
@@ -346,7 +347,7 @@ TEST_F(FilmSoundRoomsTest, TheTowerTopStaysQuietThroughAllItsCloseViews) {
       {"sessel", 620, 200},
       {"schrank", 620, 200},
       {"regal", 600, 200}});
-  EXPECT_EQ(Sounds("vogel.wav"), Events{"0 sound-stop"});
+  EXPECT_EQ(Sounds("vogel.wav"), Events{entered + " sound-stop"});
   Click({"Turm_oben", 436, 460});
   EXPECT_EQ(driver.active(), Window("Turm2"));
   EXPECT_EQ(Sounds("vogel.wav").back(), std::to_string(driver.now()) + " sound-start");

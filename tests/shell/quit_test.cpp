@@ -82,7 +82,10 @@ TEST_F(QuitTest, AQuitRequestWithAMenuOrAReportOpenEndsTheRunAndFreesEverything)
         ADD_FAILURE() << "the quit request was lost";
         Application->Terminate();
       }
-      if (!Application || asked || Application->ModalForm()) return idle();
+      // The player acts once the start room is up (or in a box that holds start-up).
+      if (!Application || asked || Application->ModalForm() || !Application->MainForm ||
+          !Application->MainForm->Visible())
+        return idle();
       if (step < c.steps.size()) {
         c.steps[step++](*this);
       } else if (!c.quit_in_box) {

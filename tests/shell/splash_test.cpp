@@ -111,6 +111,17 @@ TEST_F(SplashTest, TheSplashIsUpWithItsFilmWhileTheWindowsAreBuiltAndGoneWithThe
   TForm* film = s->mplDrehendesP->FilmWindow();
   ASSERT_NE(film, nullptr);
   EXPECT_TRUE(film->Visible());
+  // Without a frame or a task-bar entry, touching the splash's lower edge, centred, and above it:
+  // one picture with the splash.
+  const auto& film_setup = driver.backend().windows.at(film->WindowId()).setup;
+  EXPECT_EQ(film_setup.kind, plat::WindowKind::Borderless);
+  EXPECT_FALSE(film_setup.in_taskbar);
+  EXPECT_EQ(film->ScreenTop(), s->ScreenTop() + s->Height());
+  EXPECT_EQ(film->ScreenLeft() + film->Width() / 2, s->ScreenLeft() + s->Width() / 2);
+  const auto& stack = driver.backend().stack;
+  const auto at = [&](plat::WindowId id) { return std::find(stack.begin(), stack.end(), id) - stack.begin(); };
+  EXPECT_LT(at(film->WindowId()), at(s->WindowId()));
+  EXPECT_EQ(driver.backend().focus, s->WindowId());
   const plat::WindowId splash_id = s->WindowId(), film_id = film->WindowId();
   EXPECT_EQ(FilmEvents(), (std::vector<std::string>{"0 open", "0 play"}));
 
@@ -173,6 +184,93 @@ TEST_F(SplashTest, WithAnErrorReportOpenDuringStartUpTheFilmStartsOverWithinASec
                                                   "1400 end", "2000 rewind", "2000 play", "2400 end", "3000 rewind",
                                                   "3000 play"}));
   EXPECT_EQ(SplashScreenForm, nullptr);
+}
+
+// A film of `frames` frames at ten a second, each a colour of its own.
+std::vector<uint8_t> FilmOf(int frames) {
+  media_test::FilmRecipe r{64, 48, 10, {}};
+  for (int i = 0; i < frames; ++i) r.colours.push_back(plat::rgb(40 + i * 7 % 200, 250 - i * 11 % 200, i * 23 % 256));
+  return media_test::avi(r);
+}
+
+struct WaitCase {
+  const char* what;
+  int frames;         // of "P.avi"; -1: no such file
+  plat::Millis input;  // when the player presses on the splash (-1: never)
+  enum Input { None, Click, RightClick, Key, QuitKey } kind;
+  plat::Millis shown;  // when the start room comes, measured from the film's start
+  size_t reports;
+};
+
+TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMostTwoOrUntilThePlayerActs) {
+  const WaitCase cases[] = {
+      {"a film of 0.4 s", 4, -1, WaitCase::None, 1000, 0},
+      {"a film of 1.5 s", 15, -1, WaitCase::None, 1500, 0},
+      {"a film of 3 s", 30, -1, WaitCase::None, 2000, 0},
+      {"a film of a minute", 600, -1, WaitCase::None, 2000, 0},
+      {"a click at 0.5 s", 30, 500, WaitCase::Click, 500, 0},
+      {"a right click at 0.3 s", 30, 300, WaitCase::RightClick, 300, 0},
+      {"a key at 0.7 s", 30, 700, WaitCase::Key, 700, 0},
+      {"no film", -1, -1, WaitCase::None, 0, 1},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("P.avi");
+    if (c.frames >= 0) WriteFile("P.avi", FilmOf(c.frames));
+    plat::media::clear_audio_log();
+    const plat::Millis start = driver.now();
+    int film_presents = 0;
+    // The player, whenever the loop waits: presses on the splash or types when the time comes.
+    const std::function<void()> idle = driver.backend().on_idle;
+    bool acted = false;
+    driver.backend().on_idle = [&] {
+      TSplashScreenForm* s = SplashScreenForm;
+      if (TForm* film = s ? s->mplDrehendesP->FilmWindow() : nullptr) {
+        film_presents = std::max(film_presents, driver.backend().windows[film->WindowId()].presents);
+      }
+      if (!s || acted || c.input < 0 || driver.now() - start < c.input) return idle();
+      acted = true;
+      plat::InputEvent ev;
+      if (c.kind == WaitCase::Key) {
+        ev.type = plat::InputType::KeyDown;
+        ev.window = s->WindowId();
+        ev.key = 'A';
+        driver.backend().queue.push_back(ev);
+        return;
+      }
+      ev.type = plat::InputType::MouseDown;
+      ev.button = c.kind == WaitCase::RightClick ? 1 : 0;
+      ev.x = s->ScreenLeft() + 100;
+      ev.y = s->ScreenTop() + 100;
+      driver.backend().queue.push_back(ev);
+      ev.type = plat::InputType::MouseUp;
+      driver.backend().queue.push_back(ev);
+    };
+    Start();
+    driver.backend().on_idle = idle;
+    EXPECT_EQ(Application->Reports.size(), c.reports);
+    std::vector<plat::Millis> birds;
+    for (const auto& e : plat::media::audio_log()) {
+      if (e.file == "vogel.wav" && e.kind == "sound-start") birds.push_back(e.t - start);
+    }
+    EXPECT_EQ(birds, std::vector<plat::Millis>{c.shown});
+    EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
+    EXPECT_EQ(SplashScreenForm, nullptr);
+    // The press that ended the wait went nowhere else: no menu opened, no click reached the room.
+    EXPECT_EQ(Application->MenuWindow(), nullptr);
+    if (c.frames > 0 && c.kind == WaitCase::None) {
+      // The film moved while it was held up: a picture for each frame it reached.
+      EXPECT_GE(film_presents, std::min<int>(c.frames, int(c.shown / 100)) - 1);
+    }
+    EndGame();
+  }
+}
+
+TEST_F(SplashTest, WithoutTheSplashNothingWaits) {
+  const std::string path = "/opt/spiele/" + std::string(64, 'p');
+  ASSERT_TRUE(StartGame(path));
+  EXPECT_EQ(driver.now(), 0);
+  EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
 }
 
 struct BadFilm {

@@ -219,9 +219,11 @@ TEST_F(StartupTest, BeendenFromThePopupMenuEndsTheRunWithExitCodeZeroAndReleases
   WriteFile("vogel.wav", Wav(22050 * 5));
   plat::media::clear_audio_log();
   int idles = 0;
-  // The player, whenever the loop waits: a right click on the start room, then "Beenden".
+  // The player, whenever the loop waits once the start room is up: a right click on it, then "Beenden".
+  const std::function<void()> idle = driver.backend().on_idle;
   driver.backend().on_idle = [&] {
-    if (!Application || ++idles > 50) return;
+    if (!Application || !Application->MainForm || !Application->MainForm->Visible()) return idle();
+    if (++idles > 50) return;
     plat::InputEvent down, up;
     TForm* menu = Application->MenuWindow();
     TForm* target = menu ? menu : Application->MainForm;

@@ -32,8 +32,13 @@ void HeadlessBackend::set_visible(WindowId id, bool v) {
 void HeadlessBackend::wait(Millis until) {
   Log("wait");
   if (on_idle) {
+    const bool boxed = Application && Application->ModalForm();
+    const Millis before = clock().now();
+    idle_until = until;
     on_idle();
-    return;
+    idle_until = -1;
+    // A hook that neither gave input nor let time run would leave the loop waiting for ever.
+    if (boxed || !queue.empty() || !answers.empty() || clock().now() != before) return;
   }
   // Nothing drives this loop: let virtual time run to the next due moment.
   if (until >= 0 && clock().is_virtual() && until > clock().now()) static_cast<VirtualClock&>(clock()).set(until);
@@ -50,6 +55,9 @@ HeadlessDriver::HeadlessDriver(const std::string& program_path) {
       Millis next = Application ? Application->NextTimerDue() : -1;
       Millis pump = next_pump_due(clock_.now());
       if (pump >= 0 && (next < 0 || pump < next)) next = pump;
+      // The loop may wait for less, or past a timer it does not fire yet (start-up holding the splash).
+      const Millis until = backend_.idle_until;
+      if (until >= 0 && (next < 0 || next > until || next <= clock_.now())) next = until;
       if (next >= 0 && next > clock_.now()) clock_.set(next);
       return;
     }
@@ -106,11 +114,12 @@ void HeadlessDriver::double_click(TForm* f, int x, int y) {
   inject(InputType::MouseUp, f, x, y, 0);
 }
 
-void HeadlessDriver::key(int k, bool alt) {
+void HeadlessDriver::key(int k, bool alt, bool ctrl) {
   InputEvent ev;
   ev.type = InputType::KeyDown;
   ev.key = k;
   ev.alt = alt;
+  ev.ctrl = ctrl;
   backend_.queue.push_back(ev);
   process();
 }

@@ -81,6 +81,9 @@ class HeadlessBackend : public Backend {
     if (log_calls) calls.push_back(std::move(entry));
   }
 
+  // The clock time the idle loop waits for at most (-1: no limit), while on_idle runs.
+  Millis idle_until = -1;
+
  private:
   static void Show(Pixmap& screen, const Pixmap& image, const std::vector<Rect>& changed);
 };
@@ -104,7 +107,7 @@ class HeadlessDriver {
   void click(TForm* f, int x, int y, int button = 0);
   void double_click(TForm* f, int x, int y);
   void right_click(TForm* f, int x, int y) { click(f, x, y, 1); }
-  void key(int key, bool alt = false);
+  void key(int key, bool alt = false, bool ctrl = false);
   void close_request(TForm* f);
 
   // Lets virtual time pass, firing every due timer at its exact due time.

@@ -408,13 +408,17 @@ class SdlBackend : public Backend {
         ev.type = InputType::KeyDown;
         ev.window = IdOf(e.key.windowID);
         ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         switch (e.key.keysym.sym) {
           case SDLK_RETURN:
           case SDLK_KP_ENTER: ev.key = kKeyReturn; break;
           case SDLK_ESCAPE: ev.key = kKeyEscape; break;
           case SDLK_SPACE: ev.key = kKeySpace; break;
           case SDLK_F4: ev.key = kKeyF4; break;
-          default: return;
+          case SDLK_q: ev.key = kKeyQ; break;
+          case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT: case SDLK_RALT:
+          case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: return;
+          default: ev.key = kKeyOther; break;
         }
         out.push_back(ev);
         break;
