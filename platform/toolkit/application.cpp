@@ -223,9 +223,11 @@ void TApplication::FormShown(TForm* f) {
     f->created_in_backend_ = true;
   }
   f->Image();
-  // A dialog belongs to the window it speaks for.
+  // A dialog belongs to the window it speaks for, a film's own window to the
+  // one it plays for, which a window manager then keeps it above.
   TForm* active = windows_.Active();
-  if (f->Kind() == plat::WindowKind::Dialog) be.set_owner(f->id_, active && active != f ? active->id_ : 0);
+  if (f->Kind() == plat::WindowKind::Dialog || (f->IsToolkitWindow && !windows_.IsModal(f) && f != windows_.Menu()))
+    be.set_owner(f->id_, active && active != f ? active->id_ : 0);
   be.set_visible(f->id_, true);
   // After mapping: a picture sent to an unmapped window may be dropped.
   f->Present(true);

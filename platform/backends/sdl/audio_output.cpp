@@ -1,8 +1,12 @@
 // The sound card: SDL's queue takes the mix, always a constant lead ahead of
 // what it plays, so SDL's audio thread never calls into our code.
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/backends/sdl/audio_lead.h"
@@ -43,14 +47,64 @@ class SdlSink : public AudioSink {
 
 }  // namespace
 
-std::shared_ptr<AudioSink> open_audio_output() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+namespace {
+
+// ALSA prints its own errors on stderr: eight lines at every start on a
+// machine without a sound card. SDL loads the same library by the same
+// name, so silencing it here silences SDL's use of it.
+void QuietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  void* lib = dlopen("libasound.so.2", RTLD_NOW);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"))) set(QuietAlsaErrors);
+}
+
+// PipeWire's library complains on stderr where it is installed without its
+// daemon: it is asked only where its socket is.
+bool PipeWireRuns() {
+  if (SDL_getenv("PIPEWIRE_REMOTE")) return true;
+  const char* dir = SDL_getenv("XDG_RUNTIME_DIR");
+  return dir && access((std::string(dir) + "/pipewire-0").c_str(), F_OK) == 0;
+}
+
+SDL_AudioDeviceID OpenDevice() {
   SDL_AudioSpec want{}, have{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
   want.channels = kChannels;
   want.samples = kDeviceFrames;
-  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
+// One driver by name; 0 where it has no device.
+SDL_AudioDeviceID OpenWith(const char* driver) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  if (SDL_AudioDeviceID dev = OpenDevice()) return dev;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return 0;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioSink> open_audio_output() {
+  SilenceAlsa();
+  SDL_AudioDeviceID dev = 0;
+  if (SDL_getenv("SDL_AUDIODRIVER")) {
+    // The player's own choice, as SDL reads it.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    dev = OpenDevice();
+  } else {
+    // The sound servers first: where one runs, ALSA's default device would
+    // only lead to it, and where none runs, ALSA is the sound card's own.
+    // sndio and OSS are left out: they print where they find no device.
+    for (const char* driver : {"pipewire", "pulseaudio", "alsa"}) {
+      if (!std::strcmp(driver, "pipewire") && !PipeWireRuns()) continue;
+      if ((dev = OpenWith(driver))) break;
+    }
+  }
   if (dev == 0) return nullptr;
   return std::make_shared<SdlSink>(dev);
 }

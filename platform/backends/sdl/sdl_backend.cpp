@@ -44,12 +44,8 @@ class SdlBackend : public Backend {
     // dbus-launch, which dies with the display and takes the game with it
     // (exit code 1 at quitting). The game needs no bus.
     if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    // The game takes no typed text, so the input method SDL opens needs no
-    // compose sequences. Xlib reads the locale's table of them (thousands of
-    // lines, twice) while the display opens: a quarter of start-up's CPU.
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && !RetryX11()) return false;
+    if (!InitVideo()) return false;
     // Without a display SDL falls back to drivers that show nothing; a player
     // would see a game that never appears. Only an explicit choice gets them.
     if (OnInvisibleDriver()) {
@@ -63,6 +59,36 @@ class SdlBackend : public Backend {
     x11_ = driver && !std::strcmp(driver, "x11");
     if (x11_) IgnoreX11Errors(), EndOnLostDisplay();
     return true;
+  }
+
+  // X11 first wherever there is a display and no other driver is asked for:
+  // the game's windows are made for it. The game takes no typed text, so the
+  // input method SDL opens there needs no compose sequences; Xlib reads the
+  // locale's table of them (thousands of lines, twice) while the display
+  // opens, a quarter of start-up's CPU. Only Xlib may be told so: Wayland's
+  // keyboard library complains about the empty table.
+  static bool InitVideo() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool x11_first = SDL_getenv("DISPLAY") && (!asked || !std::strcmp(asked, "x11"));
+    if (!x11_first) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 || RetryX11();
+#if defined(__unix__) && !defined(__APPLE__)
+    const char* own = getenv("XCOMPOSEFILE");
+    const std::string players = own ? own : "";
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+#endif
+    if (!asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 || RetryX11();
+    if (up || asked) return up;
+#if defined(__unix__) && !defined(__APPLE__)
+    if (own) {
+      setenv("XCOMPOSEFILE", players.c_str(), 1);
+    } else {
+      unsetenv("XCOMPOSEFILE");
+    }
+#endif
+    // No X server behind DISPLAY: whatever else SDL finds (Wayland).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
 
   static bool OnInvisibleDriver() {
@@ -180,6 +206,7 @@ class SdlBackend : public Backend {
         hints.skip_taskbar = !w->in_taskbar;
         hints.closable = w->closable;
         if (auto* owner = Find(w->owner); owner && owner->visible) hints.transient_for = owner->window;
+        hints.user_time = LastUserTime();
         X11PrepareShow(w->window, hints);
       }
       SDL_ShowWindow(w->window);
@@ -208,7 +235,7 @@ class SdlBackend : public Backend {
       for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         Win* w = Find(*it);
         if (w == a) {
-          SDL_RaiseWindow(w->window);
+          if (!X11Activate(w->window, LastUserTime())) SDL_RaiseWindow(w->window);
         } else if (restack) {
           X11RaiseQuietly(w->window);
         }
@@ -341,6 +368,12 @@ class SdlBackend : public Backend {
     return c;
   }
 
+  // The time of the player's last press or key, read from the window that took it.
+  unsigned long LastUserTime() {
+    auto* w = Find(last_input_);
+    return w ? X11UserTime(w->window) : 0;
+  }
+
   WindowId IdOf(Uint32 sdl_id) const {
     auto it = by_sdl_id_.find(sdl_id);
     return it == by_sdl_id_.end() ? 0 : it->second;
@@ -396,6 +429,7 @@ class SdlBackend : public Backend {
       case SDL_MOUSEBUTTONUP:
         if (!ToScreen(e.button.windowID, e.button.x, e.button.y, ev.x, ev.y)) return;
         ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputType::MouseDown : InputType::MouseUp;
+        if (e.type == SDL_MOUSEBUTTONDOWN) last_input_ = IdOf(e.button.windowID);
         ev.button = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
         if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
             e.button.button != SDL_BUTTON_MIDDLE) {
@@ -407,6 +441,7 @@ class SdlBackend : public Backend {
       case SDL_KEYDOWN: {
         ev.type = InputType::KeyDown;
         ev.window = IdOf(e.key.windowID);
+        last_input_ = ev.window;
         ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         switch (e.key.keysym.sym) {
@@ -498,6 +533,7 @@ class SdlBackend : public Backend {
   std::map<int, SDL_Cursor*> cursors_;
   std::vector<WindowId> last_stack_;
   WindowId focus_ = 0;  // where the toolkit last put the focus
+  WindowId last_input_ = 0;  // the window of the player's last press or key
   bool stale_ = false;  // the desktop restacked or focused behind our back
   SDL_Surface* icon_ = nullptr;
   bool x11_ = false;

@@ -90,6 +90,12 @@ void X11PrepareShow(SDL_Window* w, const X11ShowHints& hints) {
     Atom motif_atom = A(d, "_MOTIF_WM_HINTS");
     XChangeProperty(d, x, motif_atom, motif_atom, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
   }
+  // Mapped for the player's click: a window manager gives it the focus as asked.
+  if (hints.user_time) {
+    const long t = long(hints.user_time);
+    XChangeProperty(d, x, A(d, "_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&t), 1);
+  }
   Display* od;
   Window owner;
   if (X11Of(hints.transient_for, od, owner) && od == d) {
@@ -106,6 +112,44 @@ void X11RaiseQuietly(SDL_Window* w) {
   if (!X11Of(w, d, x)) return;
   XRaiseWindow(d, x);
   XFlush(d);
+}
+
+unsigned long X11UserTime(SDL_Window* w) {
+  Display* d;
+  Window x;
+  if (!X11Of(w, d, x)) return 0;
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long time = 0;
+  if (XGetWindowProperty(d, x, A(d, "_NET_WM_USER_TIME"), 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                         &data) == Success &&
+      data) {
+    if (type == XA_CARDINAL && format == 32 && n == 1) time = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  return time;
+}
+
+bool X11Activate(SDL_Window* w, unsigned long time) {
+  Display* d;
+  Window x;
+  if (!time || !X11Of(w, d, x)) return false;
+  const long t = long(time);
+  XChangeProperty(d, x, A(d, "_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&t), 1);
+  XRaiseWindow(d, x);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = x;
+  e.xclient.message_type = A(d, "_NET_ACTIVE_WINDOW");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 1;  // from an application
+  e.xclient.data.l[1] = t;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+  return true;
 }
 
 bool X11ClientOrigin(SDL_Window* w, int& x, int& y) {
@@ -292,6 +336,8 @@ void IgnoreX11Errors() {}
 void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}
 void X11RaiseQuietly(SDL_Window*) {}
+unsigned long X11UserTime(SDL_Window*) { return 0; }
+bool X11Activate(SDL_Window*, unsigned long) { return false; }
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
 bool X11PutPicture(SDL_Window*, const Pixmap&, int, const std::vector<Rect>&, size_t) { return false; }
 SDL_Cursor* X11ThemeCursor(SDL_Window*, const char*) { return nullptr; }

@@ -22,6 +22,7 @@ struct X11ShowHints {
   bool skip_taskbar = true;
   bool closable = true;                 // a close box and a window menu
   SDL_Window* transient_for = nullptr;  // a dialog's owner; nullptr for none
+  unsigned long user_time = 0;          // of the input that shows it; 0: unknown
 };
 
 // Writes the hints on a hidden window just before it is mapped: a window
@@ -30,6 +31,17 @@ void X11PrepareShow(SDL_Window* w, const X11ShowHints& hints);
 
 // Raises without asking for activation, so only one window takes the focus.
 void X11RaiseQuietly(SDL_Window* w);
+
+// The server time of the player's last press or key in `w` (SDL stamps each
+// window that takes input with it), 0 when there is none or no X11.
+unsigned long X11UserTime(SDL_Window* w);
+
+// Raises w and asks the window manager to activate it for the player's input
+// at `time`. SDL's own request carries the last time w itself took input: a
+// room shown again would ask with a time older than the click that shows it,
+// and a window manager that guards the focus (mutter) marks it as demanding
+// attention instead. False when w is no X11 window or time is 0.
+bool X11Activate(SDL_Window* w, unsigned long time);
 
 // Where the X server has the client area's top left on the screen now, in
 // physical pixels; false when the window is not an X11 window. SDL's own idea
