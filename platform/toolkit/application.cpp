@@ -266,6 +266,9 @@ void TApplication::FormHidden(TForm* f) {
     TForm* next = windows_.Game().empty() ? nullptr : windows_.Game().front();
     windows_.SetActive(next);
     windows_.Apply();
+    // The room beneath shows at once from its kept picture, not a round trip
+    // later at the window system's exposure.
+    if (next && next->Composed()) next->PresentAgain();
     Guard([f] { f->OnDeactivate(f); });
     if (next && windows_.Active() == next) Guard([next] { next->OnActivate(next); });
   } else {

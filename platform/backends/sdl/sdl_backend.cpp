@@ -58,6 +58,8 @@ class SdlBackend : public Backend {
     const char* driver = SDL_GetCurrentVideoDriver();
     x11_ = driver && !std::strcmp(driver, "x11");
     if (x11_) IgnoreX11Errors(), EndOnLostDisplay();
+    // The serials of exposures, to tell one that a picture already covers.
+    if (x11_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
   }
 
@@ -162,6 +164,7 @@ class SdlBackend : public Backend {
     win.closable = setup.closable;
     win.x = setup.x;
     win.y = setup.y;
+    win.xid = X11WindowOf(w);
     windows_[id] = win;
     by_sdl_id_[SDL_GetWindowID(w)] = id;
   }
@@ -197,6 +200,7 @@ class SdlBackend : public Backend {
     auto* w = Find(id);
     if (!w || w->visible == visible) return;
     w->visible = visible;
+    w->origin_known = false;
     if (visible) {
       if (w->kind != WindowKind::PopupMenu) {
         X11ShowHints hints;
@@ -255,7 +259,11 @@ class SdlBackend : public Backend {
   void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) override {
     auto* w = Find(id);
     if (!w || image.empty()) return;
-    if (!w->surface && X11PutPicture(w->window, image, scale_, changed, largest_picture_)) return;
+    const unsigned long serial = X11NextSerial(w->window);
+    if (!w->surface && X11PutPicture(w->window, image, scale_, changed, largest_picture_)) {
+      if (changed.size() == 1 && changed[0] == image.bounds()) w->whole_since = serial;
+      return;
+    }
     SDL_Surface* s = SDL_GetWindowSurface(w->window);
     if (!s) return;
     w->surface = true;
@@ -311,6 +319,10 @@ class SdlBackend : public Backend {
     WindowId owner = 0;
     int x = 0, y = 0;  // the client area's top left in logical pixels, as the toolkit knows it
     bool surface = false;  // shown through SDL's window surface, not straight through X
+    bool origin_known = false;  // asked of the server since it was last mapped
+    unsigned long xid = 0;          // its X11 window
+    unsigned long whole_since = 0;  // the serial of the last whole picture put
+    unsigned long exposed_at = 0;   // the serial of its last Expose
   };
 
   Win* Find(WindowId id) {
@@ -400,7 +412,9 @@ class SdlBackend : public Backend {
     auto* w = Find(id);
     if (!w) return;
     int px, py;
-    if (!X11ClientOrigin(w->window, px, py)) {
+    if (X11ClientOrigin(w->window, px, py)) {
+      w->origin_known = true;
+    } else {
       if (sdl_x == kUnknown) return;
       px = sdl_x;
       py = sdl_y;
@@ -468,8 +482,13 @@ class SdlBackend : public Backend {
             break;
           case SDL_WINDOWEVENT_EXPOSED:
             // A window surface still holds the last picture; without one,
-            // the toolkit shows its picture again.
-            if (auto* w = Find(ev.window); w && w->surface) {
+            // the toolkit shows its picture again, unless the whole picture
+            // went out after the server made this exposure (the room a back
+            // move uncovers is shown at once, before its exposure comes).
+            if (auto* w = Find(ev.window); w && !w->surface && w->whole_since && w->exposed_at &&
+                                           w->exposed_at < w->whole_since) {
+              // Already covered.
+            } else if (w && w->surface) {
               SDL_UpdateWindowSurface(w->window);
             } else if (w) {
               InputEvent expose = ev;
@@ -477,7 +496,9 @@ class SdlBackend : public Backend {
               out.push_back(expose);
             }
             // Mapped anew: the window manager may have placed it elsewhere.
-            Follow(ev.window, kUnknown, kUnknown, out);
+            // A window only uncovered stays where it was: no question to
+            // the server for every back move.
+            if (auto* w = Find(ev.window); w && !w->origin_known) Follow(ev.window, kUnknown, kUnknown, out);
             break;
           case SDL_WINDOWEVENT_MOVED:
             Follow(ev.window, e.window.data1, e.window.data2, out);
@@ -516,6 +537,15 @@ class SdlBackend : public Backend {
             break;
           default:
             break;
+        }
+        break;
+      }
+      case SDL_SYSWMEVENT: {
+        unsigned long xid = 0, serial = 0;
+        if (X11ExposeOf(e.syswm.msg, xid, serial)) {
+          for (auto& [id, w] : windows_) {
+            if (w.xid == xid) w.exposed_at = serial;
+          }
         }
         break;
       }

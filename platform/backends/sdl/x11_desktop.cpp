@@ -289,6 +289,25 @@ bool X11PutPicture(SDL_Window* w, const Pixmap& image, int factor, const std::ve
   return true;
 }
 
+unsigned long X11NextSerial(SDL_Window* w) {
+  Display* d;
+  Window x;
+  return X11Of(w, d, x) ? NextRequest(d) : 0;
+}
+
+bool X11ExposeOf(const SDL_SysWMmsg* msg, unsigned long& window, unsigned long& serial) {
+  if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != Expose) return false;
+  window = msg->msg.x11.event.xexpose.window;
+  serial = msg->msg.x11.event.xexpose.serial;
+  return true;
+}
+
+unsigned long X11WindowOf(SDL_Window* w) {
+  Display* d;
+  Window x;
+  return X11Of(w, d, x) ? x : 0;
+}
+
 SDL_Cursor* X11ThemeCursor(SDL_Window* any, const char* name) {
 #if !defined(PRALO_HAVE_XCURSOR)
   (void)any;
@@ -340,6 +359,9 @@ unsigned long X11UserTime(SDL_Window*) { return 0; }
 bool X11Activate(SDL_Window*, unsigned long) { return false; }
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
 bool X11PutPicture(SDL_Window*, const Pixmap&, int, const std::vector<Rect>&, size_t) { return false; }
+unsigned long X11NextSerial(SDL_Window*) { return 0; }
+bool X11ExposeOf(const SDL_SysWMmsg*, unsigned long&, unsigned long&) { return false; }
+unsigned long X11WindowOf(SDL_Window*) { return 0; }
 SDL_Cursor* X11ThemeCursor(SDL_Window*, const char*) { return nullptr; }
 int X11ResourceScale() { return 0; }
 #endif

@@ -8,6 +8,8 @@
 
 #include "platform/core/pixmap.h"
 
+struct SDL_SysWMmsg;  // SDL_syswm.h brings Xlib in
+
 namespace plat::sdl {
 
 // Xlib's default error handler ends the process on any error.
@@ -62,6 +64,15 @@ bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
 // at least: for the largest picture still to come.
 bool X11PutPicture(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& changed,
                    size_t reserve = 0);
+
+// The serial the window's connection gives its next request (0 where the
+// window is no X11 window): an Expose the server made before it handled a
+// request of that serial or later is older than that request.
+unsigned long X11NextSerial(SDL_Window* w);
+// For an SDL_SYSWMEVENT that carries an X11 Expose: its window and serial.
+bool X11ExposeOf(const SDL_SysWMmsg* msg, unsigned long& window, unsigned long& serial);
+// The X11 window of `w`; 0 when it is none.
+unsigned long X11WindowOf(SDL_Window* w);
 
 // The first picture of the desktop theme's cursor `name` (as the theme's
 // files call it: "progress"), as an SDL colour cursor; null where the theme
