@@ -1,9 +1,9 @@
-# Sourced by the benchmark scripts: a private Xvfb, silent audio, a scratch
+# Sourced by the benchmark scripts: a private Xvfb, sound into /dev/null, a scratch
 # folder, helpers. The caller sets build (the build folder).
 # Xvfb picks a free display number itself (-displayfd), so a bench and a test
 # started at once never share one.
 tmp=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$! disp=
 for _ in $(seq 100); do
   kill -0 $xvfb 2>/dev/null || break
@@ -13,7 +13,9 @@ for _ in $(seq 100); do
 done
 [ -n "$disp" ] || { echo "no display" >&2; kill $xvfb 2>/dev/null; rm -rf "$tmp"; exit 1; }
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-export DISPLAY=$disp SDL_AUDIODRIVER=dummy
+# Sound goes through SDL's disk driver, which paces its thread as a sound card
+# does (the dummy driver's thread costs a floor more than a player's card).
+export DISPLAY=$disp SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null
 # The bench programs live in bench/, the film and MIDI modules beside the game.
 export PRALO_MODULE_DIR=${PRALO_MODULE_DIR:-$build/game}
 results=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/results

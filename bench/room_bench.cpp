@@ -170,7 +170,12 @@ int main(int argc, char** argv) {
   const int start = argc > 2 ? std::atoi(argv[2]) : 1500;
   const int tours = argc > 3 ? std::atoi(argv[3]) : 2;
   const bool rest = argc > 4 ? std::atoi(argv[4]) != 0 : true;
-  auto sdl = plat::sdl::create_backend();
+  // The game's own factor, as its option takes it.
+  plat::sdl::BackendOptions options;
+  if (const char* scale = std::getenv("PRALO_SCALE")) options.scale = std::atoi(scale);
+  options.fit_width = 640;
+  options.fit_height = 480;
+  auto sdl = plat::sdl::create_backend(options);
   if (!sdl) return 2;
   TimedBackend backend(*sdl);
   plat::set_backend(&backend);
@@ -223,6 +228,20 @@ int main(int argc, char** argv) {
   }
   // The player stays a while in the start room: what rests is let go.
   if (rest) Idle(plat::media::kModuleRest + 2000);
+  // Which modules are still in the process.
+  {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::set<std::string> mods;
+    while (std::getline(maps, line)) {
+      for (const char* m : {plat::media::kFilmModuleFile, plat::media::kMidiModuleFile}) {
+        if (line.find(m) != std::string::npos) mods.insert(m);
+      }
+    }
+    std::string list;
+    for (const auto& m : mods) list += (list.empty() ? "" : ",") + m;
+    std::printf("modules=%s\n", list.empty() ? "none" : list.c_str());
+  }
   std::printf("rss_start_mb=%.1f rss_melody_mb=%.1f rss_film_mb=%.1f rss_tour_mb=%.1f rss_end_mb=%.1f peak_rss_mb=%.1f\n",
               rss_start, rss_melody, rss_film, rss_tour, StatusMb("VmRSS:"), StatusMb("VmHWM:"));
   EndGame();

@@ -1,42 +1,64 @@
 #!/usr/bin/env bash
-# Click -> next room presented, in process, first visits and visits again,
-# and the memory the game holds, under Xvfb. Given a second build (say of
-# main), both run interleaved in one go: new, old, new, old ...
-# Usage: bench/run_room_bench.sh BUILD_DIR [OLD_BUILD_DIR] [ROUNDS] [START_MS]
+# Click -> next room presented, in process, forward (first visits and visits
+# again) and back (the room a way back uncovers), at the factors 1, 2 and 3,
+# each against its floor (bench/room_floor.cpp: bare SDL windows of that
+# size, a hidden ready one shown / the top one hidden and the one beneath
+# repainted), floor and game run in turn; and the memory the game holds at
+# the start room, while the melody and the film play, after every window and
+# after the modules rested. Under Xvfb, with SDL's disk audio driver.
+# Usage: bench/run_room_bench.sh BUILD_DIR [ROUNDS] [START_MS]
 #        (writes bench/results/rooms.md)
 set -eu
 build=$(cd "${1:-build}" && pwd)
-old=${2:-}
-[ -n "$old" ] && old=$(cd "$old" && pwd)
-rounds=${3:-5}
-start=${4:-1500}
+rounds=${2:-9}
+start=${3:-1500}
 here=$(cd "$(dirname "$0")" && pwd)
+XVFB_SCREEN=2048x1536x24
 . "$here/common.sh"
-# One run of the game's tour; its lines into $tmp/<tag>_first, _again, _rss0, _rss1.
-run() {  # tag build
-  (cd "$2/game" && "$2/bench/room_bench" 400 "$start") >"$tmp/out" 2>"$tmp/err" ||
-    { echo "room_bench failed in $2: $(tail -3 "$tmp/err")" >&2; return 1; }
-  awk -F'[= ]' '/visit=first/ {print $6}' "$tmp/out" | median >>"$tmp/$1_first"
-  awk -F'[= ]' '/visit=again/ {print $6}' "$tmp/out" | median >>"$tmp/$1_again"
-  field rss_start_mb <"$tmp/out" >>"$tmp/$1_rss0"
-  field rss_end_mb <"$tmp/out" >>"$tmp/$1_rss1"
+# One run of the game's tour at factor $1; with $2 = 1 also the memory after the rest.
+game() {
+  (cd "$build/game" && PRALO_SCALE=$1 "$build/bench/room_bench" 400 "$start" 1 "$2") >"$tmp/out" 2>"$tmp/err" ||
+    { echo "room_bench failed: $(grep -v 'GLib\|^$\|CRITICAL' "$tmp/err" | tail -3)" >&2; return 1; }
+  for v in first again back; do
+    awk -F'[= ]' -v v=$v '$4 == v {print $6}' "$tmp/out" | median >>"$tmp/game${1}_$v"
+  done
+  if [ "$2" = 1 ]; then
+    for f in rss_start_mb rss_melody_mb rss_film_mb rss_tour_mb rss_end_mb; do field $f <"$tmp/out" >>"$tmp/$f"; done
+  fi
+}
+floor() {
+  local out
+  out=$("$build/bench/room_floor" "$1" 30)
+  echo "$out" | field forward_ms >>"$tmp/floor${1}_forward"
+  echo "$out" | field back_ms >>"$tmp/floor${1}_back"
 }
 for i in $(seq "$rounds"); do
-  run new "$build"
-  [ -n "$old" ] && run old "$old"
+  for s in 1 2 3; do
+    floor $s
+    game $s "$([ $s = 1 ] && echo 1 || echo 0)"
+  done
 done
-cell() { if [ -s "$tmp/$1" ]; then spread <"$tmp/$1"; else echo "-"; fi; }
-mkdir -p "$here/results"
+ratio_of() { ratio "$(median <"$tmp/$1")" "$(median <"$tmp/$2")"; }
 {
-  echo "# Room changes ($(date -u '+%Y-%m-%d %H:%M UTC'), Xvfb, $(nproc) cores, SDL_AUDIODRIVER=dummy, load $load0 -> $(load))"
+  echo "# Room changes ($(date -u '+%Y-%m-%d %H:%M UTC'), Xvfb $XVFB_SCREEN, $(nproc) cores, SDL_AUDIODRIVER=disk, load $load0 -> $(load))"
   echo
-  echo "In process (bench/room_bench.cpp): $start ms in the start room, then a tour out to every part of the map and back, twice, 400 ms between clicks;"
-  echo "each cell is min / median / max over $rounds runs of the run's median.${old:+ Old build: $old, run interleaved.}"
+  echo "In process (bench/room_bench.cpp): $start ms in the start room, then a tour of all 24 windows with the ways back, 400 ms between clicks;"
+  echo "each cell is min / median / max over $rounds rounds of the round's median move; floor (bench/room_floor.cpp, 30 moves each way) and game run in turn at each factor."
   echo
-  echo "| Figure | this build | old build | target |"
-  echo "|---|---|---|---|"
-  echo "| click -> next room presented, first visit (ms) | $(cell new_first) | $(cell old_first) | <= 2 ms |"
-  echo "| click -> next room presented, visit again (ms) | $(cell new_again) | $(cell old_again) | keep |"
-  echo "| peak resident memory at the start room, before the first click (MB) | $(cell new_rss0) | $(cell old_rss0) | <= 30 MB |"
-  echo "| resident memory after the tour (MB) | $(cell new_rss1) | $(cell old_rss1) | <= 60 MB, flat |"
-} | tee "$here/results/rooms.md"
+  echo "| Figure | floor | game | ratio | target |"
+  echo "|---|---|---|---|---|"
+  for s in 1 2 3; do
+    echo "| factor $s: forward, first visit (ms) | $(spread <"$tmp/floor${s}_forward") | $(spread <"$tmp/game${s}_first") | $(ratio_of game${s}_first floor${s}_forward) | |"
+    echo "| factor $s: forward, visit again (ms) | $(spread <"$tmp/floor${s}_forward") | $(spread <"$tmp/game${s}_again") | $(ratio_of game${s}_again floor${s}_forward) | |"
+    echo "| factor $s: back (ms) | $(spread <"$tmp/floor${s}_back") | $(spread <"$tmp/game${s}_back") | $(ratio_of game${s}_back floor${s}_back) | |"
+    echo "| factor $s: back against forward (first visit), game | | | $(ratio_of game${s}_back game${s}_first) | <= 1.3 |"
+  done
+  echo
+  echo "| Memory at factor 1 (resident, MB) | game |"
+  echo "|---|---|"
+  echo "| at the start room, before the first click | $(spread <"$tmp/rss_start_mb") |"
+  echo "| while the melody below the gate plays | $(spread <"$tmp/rss_melody_mb") |"
+  echo "| while the film in the field plays | $(spread <"$tmp/rss_film_mb") |"
+  echo "| after all 24 windows | $(spread <"$tmp/rss_tour_mb") |"
+  echo "| back in the start room, the modules rested ($(( $(sed -n 's/.*kModuleRest = \([0-9]*\).*/\1/p' "$here/../platform/media/module.h") / 1000 )) s) | $(spread <"$tmp/rss_end_mb") |"
+} | tee "$results/rooms.md"
