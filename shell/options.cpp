@@ -78,7 +78,7 @@ std::string HelpText() {
          "Umgebung: PRALO_SCALE=N wirkt wie --scale N.\n"
          "Das Spiel liest seine Daten aus dem Arbeitsverzeichnis; der Starter \"pralo\"\n"
          "eines installierten Pakets wechselt selbst dorthin.\n"
-         "Beenden: rechte Maustaste im Startbild, \"Beenden\".\n";
+         "Beenden: Strg+Q in jedem Fenster, oder rechte Maustaste im Startbild, \"Beenden\".\n";
 }
 
 std::string VersionText() { return std::string("PRALO ") + PRALO_VERSION + "\n"; }

@@ -190,7 +190,10 @@ plat::WindowSetup TApplication::SetupOf(TForm* f, int x, int y) const {
   setup.y = y;
   setup.width = f->Width();
   setup.height = f->Height();
-  setup.in_taskbar = f == MainForm;
+  // One entry for the whole game, the main window's; an error report before
+  // that is shown (start-up's) has its own, or a player who switched away
+  // would find it only by Alt+Tab.
+  setup.in_taskbar = f == MainForm || (windows_.IsModal(f) && !(MainForm && MainForm->Visible()));
   setup.closable = f->HasSystemMenu();
   return setup;
 }
@@ -226,8 +229,9 @@ void TApplication::FormShown(TForm* f) {
   // A dialog belongs to the window it speaks for, a film's own window to the
   // one it plays for, which a window manager then keeps it above.
   TForm* active = windows_.Active();
+  // A box in the task bar stands alone: a desktop lists no window that belongs to another.
   if (f->Kind() == plat::WindowKind::Dialog || (f->IsToolkitWindow && !windows_.IsModal(f) && f != windows_.Menu()))
-    be.set_owner(f->id_, active && active != f ? active->id_ : 0);
+    be.set_owner(f->id_, active && active != f && !setup.in_taskbar ? active->id_ : 0);
   be.set_visible(f->id_, true);
   // After mapping: a picture sent to an unmapped window may be dropped.
   f->Present(true);
@@ -241,11 +245,11 @@ void TApplication::FormShown(TForm* f) {
   mouse_.UpdateCursor();
 }
 
-void TApplication::ActivateForm(TForm* f) {
+void TApplication::ActivateForm(TForm* f, bool by_press) {
   if (!f || !f->Visible() || f->IsToolkitWindow) return;
   windows_.Raise(f);
   TForm* old = windows_.Active();
-  windows_.SetActive(f);
+  windows_.SetActive(f, by_press);
   windows_.Apply();
   if (old == f) return;
   if (old) Guard([old] { old->OnDeactivate(old); });

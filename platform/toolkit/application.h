@@ -105,7 +105,8 @@ class TApplication : public TComponent {
   // The game's visible windows, top first, and the active one.
   const std::vector<TForm*>& Stack() const { return windows_.Game(); }
   TForm* ActiveForm() const { return windows_.Active(); }
-  void ActivateForm(TForm* f);
+  // by_press: the player pressed on f (see TWindowStack::SetActive).
+  void ActivateForm(TForm* f, bool by_press = false);
 
   // Called by TForm and TControl.
   void FormShown(TForm* f);
@@ -156,6 +157,10 @@ class TApplication : public TComponent {
   void Rest(plat::Millis now);
   void DispatchKey(const plat::InputEvent& ev);
   void DispatchClose(const plat::InputEvent& ev);
+  // The desktop's close of a window of the game, or Alt+F4 in it.
+  void CloseRequest(TForm* f);
+  // Ends the game as closing the main window does; before there is one, at once.
+  void Quit();
   TForm* ShownById(plat::WindowId id) const;
   bool PressComing(const plat::InputEvent& activated) const;
   static bool QuitKey(const plat::InputEvent& ev) { return ev.ctrl && ev.key == plat::kKeyQ; }

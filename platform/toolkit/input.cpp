@@ -38,11 +38,7 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
     case InputType::Quit:
       // Asked before the main window exists (the splash film's report): the
       // request must not be lost.
-      if (MainForm) {
-        MainForm->Close();
-      } else {
-        Terminate();
-      }
+      Quit();
       break;
     case InputType::Activated:
       // A press on a window that the toolkit, too, sees under the pointer
@@ -54,17 +50,23 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
 }
 
 void TApplication::DispatchKey(const plat::InputEvent& ev) {
-  if (windows_.Menu()) {
-    if (ev.key == plat::kKeyEscape) ClosePopup();
-    return;
-  }
   if (TForm* m = ModalForm()) {
     // Our boxes carry only OK, so Escape answers OK as well.
     if (ev.key == plat::kKeyReturn || ev.key == plat::kKeySpace || ev.key == plat::kKeyEscape) EndModal(m, kAnswerOk);
     return;
   }
-  TForm* active = windows_.Active();
-  if (ev.key == plat::kKeyF4 && ev.alt && active && active->HasSystemMenu()) active->Close();
+  if (QuitKey(ev)) {
+    Quit();
+    return;
+  }
+  if (windows_.Menu()) {
+    if (ev.key == plat::kKeyEscape) ClosePopup();
+    return;
+  }
+  if (ev.key != plat::kKeyF4 || !ev.alt) return;
+  // Where the keyboard is: a room under the found notes has it, though the notes are active.
+  TForm* at = ShownById(ev.window);
+  CloseRequest(at && !at->IsToolkitWindow ? at : windows_.Active());
 }
 
 void TApplication::DispatchClose(const plat::InputEvent& ev) {
@@ -73,10 +75,28 @@ void TApplication::DispatchClose(const plat::InputEvent& ev) {
     return;
   }
   for (TForm* f : windows_.Game()) {
-    if (f->WindowId() == ev.window) {
-      if (f->HasSystemMenu()) f->Close();
-      return;
-    }
+    if (f->WindowId() == ev.window) return CloseRequest(f);
+  }
+}
+
+void TApplication::Quit() {
+  if (MainForm) {
+    MainForm->Close();
+  } else {
+    Terminate();
+  }
+}
+
+void TApplication::CloseRequest(TForm* f) {
+  // Without a system menu (the splash) there is nothing to close.
+  if (!f || !f->HasSystemMenu()) return;
+  // A room hidden from outside would skip its way out (its sounds would play
+  // on, the player would stand in the room beneath): the game ends instead,
+  // as "Beenden" ends it. A tool window (the found notes) hides.
+  if (f->Kind() == plat::WindowKind::Borderless) {
+    Quit();
+  } else {
+    f->Close();
   }
 }
 

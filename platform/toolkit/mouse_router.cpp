@@ -98,7 +98,8 @@ void TMouseRouter::RouteOver(const plat::InputEvent& ev) {
       c->MouseMove(ShiftOf(ev), x, y);
       break;
     case InputType::MouseDown:
-      if (!modal && f != app_.ActiveForm() && !f->IsToolkitWindow) app_.ActivateForm(f);
+      if (!modal && !f->IsToolkitWindow && (f != app_.ActiveForm() || !app_.Windows().ActiveByPress()))
+        app_.ActivateForm(f, true);
       if (ev.double_click && button == mbLeft && (c->ControlStyle & csDblClicks)) c->DblClick();
       c->MouseDown(button, ShiftOf(ev), x, y);
       if (c->ControlStyle & csCaptureMouse) {

@@ -52,9 +52,18 @@ void TWindowStack::Remove(TForm* f) {
   if (menu_ == f) menu_ = nullptr;
 }
 
+const TForm* TWindowStack::Focus() const {
+  if (Modal()) return Modal();
+  if (!active_ || active_by_press_ || active_->Kind() != plat::WindowKind::ToolWindow) return active_;
+  for (const TForm* f : game_) {
+    if (f->Kind() != plat::WindowKind::ToolWindow) return f;
+  }
+  return active_;
+}
+
 void TWindowStack::Apply() const {
   std::vector<plat::WindowId> ids;
   for (TForm* f : Shown()) ids.push_back(f->WindowId());
-  const TForm* focus = Modal() ? Modal() : active_;
+  const TForm* focus = Focus();
   plat::backend().apply_stack(ids, focus ? focus->WindowId() : 0);
 }

@@ -14,7 +14,17 @@ class TWindowStack {
   // The game's windows, top first.
   const std::vector<TForm*>& Game() const { return game_; }
   TForm* Active() const { return active_; }
-  void SetActive(TForm* f) { active_ = f; }
+  // by_press: the player pressed on it. A tool window activated otherwise
+  // (the found notes, shown by a pick-up) leaves the keyboard with the room
+  // on top.
+  void SetActive(TForm* f, bool by_press = false) {
+    active_ = f;
+    active_by_press_ = by_press;
+  }
+  bool ActiveByPress() const { return active_by_press_; }
+  // The window that gets the input focus: a modal box, else the active
+  // window, unless that is a tool window the player did not press on.
+  const TForm* Focus() const;
   // The topmost modal box; null while none is open.
   TForm* Modal() const { return modal_.empty() ? nullptr : modal_.back(); }
   TForm* Menu() const { return menu_; }
@@ -44,6 +54,7 @@ class TWindowStack {
  private:
   std::vector<TForm*> game_;
   TForm* active_ = nullptr;
+  bool active_by_press_ = false;
   std::vector<TForm*> modal_;
   std::vector<TForm*> floating_;
   TForm* menu_ = nullptr;

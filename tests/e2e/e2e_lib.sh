@@ -129,3 +129,31 @@ quit_game() {
   game_pid=
   [ "$rc" -eq 0 ] || fail "exit code $rc"
 }
+# The loudness (RMS) of the last SECONDS of the captured audio ($work/audio.raw, SDL's disk driver).
+recent_rms() {
+  local bytes=$((44100 * 8 * ${1%.*})) size
+  size=$(stat -c %s "$work/audio.raw")
+  tail -c $((size < bytes ? size : bytes)) "$work/audio.raw" >"$work/recent.raw"
+  sox -t f32 -r 44100 -c 2 "$work/recent.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
+}
+# Ends the game with KEYS (xdotool's names) in the room on top, which must be
+# sounding unless "quiet" follows: the game ends with exit code 0 within 5 s
+# and its audio with it.
+end_by_keys() {
+  local keys="$1" rms
+  if [ "${2:-}" != quiet ]; then
+    rms=$(recent_rms 1)
+    awk -v r="$rms" 'BEGIN { exit !(r > 0.005) }' || fail "the room is silent before $keys (RMS $rms)"
+  fi
+  xdotool key "$keys"
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$keys did not end the game"
+  wait "$game_pid"
+  local rc=$? size
+  game_pid=
+  [ "$rc" -eq 0 ] || fail "$keys: exit code $rc"
+  # Nothing plays on once the game is gone.
+  size=$(stat -c %s "$work/audio.raw")
+  sleep 0.3
+  [ "$(stat -c %s "$work/audio.raw")" = "$size" ] || fail "sound goes on after $keys"
+}

@@ -3,6 +3,7 @@
 # read off the screen, turned to the clue's notes, the four keys pressed, the
 # gate opening, the melody heard below, the gate closed and opened again from
 # below, and the start room showing the open gate.
+# Alt+F4 below the gate ends the game with exit code 0 and its melody.
 # Usage: gate_e2e.sh PRALO BUILTIN_PICTURE_DIR
 set -u
 game=$(readlink -f "$1")
@@ -93,6 +94,16 @@ for _ in $(seq 30); do
   sleep 0.1
 done
 shows "$data/bild1o.bmp" $((sx + 100)) $((sy + 100)) 400 250 104 104 || fail "the start room does not show the open gate"
-quit_game
+# Down again, and Alt+F4 under the melody ends the game as "Beenden" does
+# (without a window manager the game hears the key itself).
+click_at $((sx + 312)) $((sy + 260))
+for _ in $(seq 30); do
+  shows "$data/open.bmp" $((rx + 200)) $((ry + 200)) 200 200 200 200 && break
+  sleep 0.1
+done
+click_at $((rx + 320)) $((ry + 300))
+expect_room down1 "$rx" "$ry" 560 200 0 0
+sleep 1.5
+end_by_keys alt+F4
 echo "gate end-to-end: ok"
 exit 0

@@ -5,7 +5,11 @@
 #            characters gets none, and a start with no sound card writes
 #            nothing on stderr.
 #   openbox: the splash's film window has no frame, no task-bar entry and lies
-#            above the splash.
+#            above the splash; the found notes come back when minimised from
+#            outside and never keep the focus from the room on top; Alt+F4 in
+#            the upper hut and Ctrl+Q in a room end the game with exit code 0
+#            and nothing sounds on; an error report during start-up has a
+#            task-bar entry of its own.
 #   mutter:  a walk of ten moves leaves no window demanding attention.
 # Usage: player_e2e.sh PRALO MAP_WATCH WM_CLOSE BUILTIN_PICTURE_DIR bare|openbox|mutter
 set -u
@@ -17,7 +21,7 @@ mode="$5"
 . "$(dirname "$0")/e2e_lib.sh"
 need_tools Xvfb xdotool xprop xwininfo import convert compare xdpyinfo
 case "$mode" in openbox) need_tools openbox ;; mutter) need_tools mutter dbus-run-session ;; esac
-need_rooms Bei_Brunnen_und_Tor Brunnen
+need_rooms Bei_Brunnen_und_Tor Brunnen Trees Turm1 schilder hut hut_u hut_o
 now_ms() { date +%s%3N; }
 
 start_display 1024x768
@@ -58,6 +62,15 @@ await_map() {
     sleep 0.05
   done
   fail "no window \"$1\" was mapped"
+}
+# The first visible window whose name matches PATTERN, once there is one; empty after the wait.
+visible_window() {
+  local id
+  for _ in $(seq $((window_wait * 20))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
 }
 end_game() {
   quit_game
@@ -131,11 +144,7 @@ fi
 
 if [ "$mode" = openbox ]; then
   start_game "$(dirname "$game")"
-  for _ in $(seq $((window_wait * 20))); do
-    film=$(xdotool search --onlyvisible --name '^P\.avi$' 2>/dev/null | head -1)
-    [ -n "$film" ] && break
-    sleep 0.05
-  done
+  film=$(visible_window '^P\.avi$')
   [ -n "$film" ] || fail "no film window under openbox"
   splash=$(xdotool search --name '^Bitte warten\.\.\.$' | head -1)
   sleep 0.2
@@ -147,6 +156,90 @@ if [ "$mode" = openbox ]; then
     [ $((id)) -eq "$splash" ] && echo splash
   done | tr '\n' ' ')
   [ "$order" = "splash film " ] || fail "the film window is not above the splash (bottom first: $order)"
+  await_window PRALO
+  start_room
+  end_game
+
+  # The found notes and the keyboard; Alt+F4 in the upper hut, under its loop.
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+  start_game "$(dirname "$game")"
+  await_window PRALO
+  start_room
+  click_at $((sx + 612)) $((sy + 340))
+  expect_room Trees "$rx" "$ry" 640 480 0 0
+  click_at $((rx + 236)) $((ry + 384))
+  notes=$(visible_window '^Gefundene Zettel$')
+  [ -n "$notes" ] || fail "no found notes window after the pick-up"
+  focus_is_not_notes() {
+    for _ in $(seq 20); do
+      [ "$(xdotool getwindowfocus)" != "$notes" ] && return 0
+      sleep 0.1
+    done
+    fail "$1: the found notes window has the focus"
+  }
+  focus_is_not_notes "after the pick-up"
+  # Minimised from outside: back within a second.
+  xdotool windowminimize "$notes"
+  back=
+  for _ in $(seq 10); do
+    sleep 0.1
+    xwininfo -id "$notes" | grep -q IsViewable && ! xprop -id "$notes" _NET_WM_STATE | grep -q HIDDEN && { back=1; break; }
+  done
+  [ -n "$back" ] || fail "the found notes window minimised from outside did not come back within 1 s"
+  # Pressed on, it has the focus; leaving the trees gives it to the start room, now on top.
+  eval "$(xwininfo -id "$notes" | awk '/Absolute upper-left X/ {print "nx=" $4} /Absolute upper-left Y/ {print "ny=" $4}')"
+  click_at $((nx + 300)) $((ny + 50))
+  for _ in $(seq 20); do [ "$(xdotool getwindowfocus)" = "$notes" ] && break; sleep 0.1; done
+  click_at $((rx + 16)) $((ry + 300))
+  # The notes button shows on the start room until the pointer crosses its picture.
+  home=
+  for _ in $(seq $((room_wait * 5))); do
+    xdotool mousemove $((sx + 300)) $((sy + 100)) mousemove $((sx + 304)) $((sy + 104))
+    shows "$pics/ROOM_Bei_Brunnen_und_Tor.bmp" "$sx" "$sy" 632 150 4 4 && { home=1; break; }
+    sleep 0.1
+  done
+  [ -n "$home" ] || fail "leaving the trees does not lead to the start room"
+  focus_is_not_notes "after leaving the trees"
+  for _ in $(seq 20); do [ "$(xdotool getwindowfocus getwindowname)" = PRALO ] && break; sleep 0.1; done
+  [ "$(xdotool getwindowfocus getwindowname)" = PRALO ] || fail "after leaving the trees the focus is not on the start room"
+  xwininfo -id "$notes" | grep -q IsViewable || fail "the found notes went away with the trees"
+  "$wm_close" "$notes"
+  for _ in $(seq 30); do xwininfo -id "$notes" | grep -q IsViewable || break; sleep 0.1; done
+  xwininfo -id "$notes" | grep -q IsViewable && fail "the found notes window did not close"
+  # Up to the hut: Alt+F4 there ends the game, and its loop with it.
+  click_at $((sx + 20)) $((sy + 340))
+  expect_room Turm1 "$sx" "$sy" 632 472 0 0
+  click_at $((sx + 16)) $((sy + 350))
+  expect_room schilder "$rx" "$ry" 640 480 0 0
+  click_at $((rx + 24)) $((ry + 360))
+  expect_room hut "$rx" "$ry" 640 480 0 0
+  click_at $((rx + 348)) $((ry + 348))
+  expect_room hut_u "$rx" "$ry" 640 480 0 0
+  click_at $((rx + 356)) $((ry + 24))
+  expect_room hut_o "$rx" "$ry" 640 480 0 0
+  sleep 1.5
+  end_by_keys alt+F4
+
+  # Ctrl+Q in a room.
+  start_game "$(dirname "$game")"
+  await_window PRALO
+  start_room
+  click_at $((sx + 532)) $((sy + 332))
+  expect_room Brunnen "$rx" "$ry" 640 480 0 0
+  end_by_keys ctrl+q quiet
+
+  # An error report during start-up has its own task-bar entry.
+  export SDL_AUDIODRIVER=dummy
+  mkdir "$work/data"
+  for f in "$(dirname "$game")"/*; do
+    case "$(basename "$f")" in vogel.wav|pralo) ;; *) ln -s "$f" "$work/data/" ;; esac
+  done
+  start_game "$work/data"
+  box=$(visible_window '^PRALO$')
+  [ -n "$box" ] || fail "no error report for the missing vogel.wav"
+  xprop -id "$box" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the start-up error report has no task-bar entry"
+  xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'window id' && fail "the start-up error report belongs to another window"
+  xdotool windowactivate --sync "$box" key Return
   await_window PRALO
   start_room
   end_game

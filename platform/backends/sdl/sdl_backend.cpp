@@ -386,6 +386,9 @@ class SdlBackend : public Backend {
     return w ? X11UserTime(w->window) : 0;
   }
 
+  // Windows that come back when the desktop minimises them.
+  static bool Restored(const Win& w) { return w.kind == WindowKind::Dialog || w.kind == WindowKind::ToolWindow; }
+
   WindowId IdOf(Uint32 sdl_id) const {
     auto it = by_sdl_id_.find(sdl_id);
     return it == by_sdl_id_.end() ? 0 : it->second;
@@ -504,9 +507,10 @@ class SdlBackend : public Backend {
             Follow(ev.window, e.window.data1, e.window.data2, out);
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
-            // A box waits for its answer: some window managers (openbox)
-            // offer minimising every dialog, which would hide the question.
-            if (auto* w = Find(ev.window); w && w->kind == WindowKind::Dialog) {
+            // A box waits for its answer, and a tool window (the found notes)
+            // has no task-bar entry to come back from: some window managers
+            // (openbox) offer minimising them all the same.
+            if (auto* w = Find(ev.window); w && Restored(*w)) {
               SDL_RestoreWindow(w->window);
               stale_ = true;
             }
@@ -516,7 +520,7 @@ class SdlBackend : public Backend {
             // that came in between only asked for the focus, and the box
             // would stay away while the game waits for its answer. Only a
             // minimised box: one on another desktop stays where it is.
-            if (auto* w = Find(ev.window); w && w->kind == WindowKind::Dialog && w->visible &&
+            if (auto* w = Find(ev.window); w && Restored(*w) && w->visible &&
                                            (SDL_GetWindowFlags(w->window) & SDL_WINDOW_MINIMIZED)) {
               SDL_RestoreWindow(w->window);
               stale_ = true;
