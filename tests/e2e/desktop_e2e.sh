@@ -110,7 +110,8 @@ actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
 case "$actions" in *MAXIMIZE*) fail "the error report can be maximised: $actions" ;; esac
 case "$actions" in *_NET_WM_ACTION_CLOSE*) ;; *) fail "the error report has no close box: $actions" ;; esac
 xprop -id "$box" _MOTIF_WM_HINTS | grep -q '= 0x3, 0x24,' || fail "the error report asks for more than move and close"
-xprop -id "$box" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the error report has a task-bar entry of its own"
+# Before the start room is up no game window has a task-bar entry: the report gets its own.
+xprop -id "$box" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the start-up error report has no task-bar entry"
 # openbox offers minimising to every dialog whatever it asks; the box comes back at once.
 xdotool windowminimize "$box"
 sleep 0.5

@@ -123,7 +123,8 @@ class SoakTest : public GateTest {
 
   // The toolkit's stack is the bottom of what the backend shows; everything
   // the backend shows is in it; the active window is in the stack and has
-  // the focus unless a box or menu has it.
+  // the focus unless a box or menu has it, or it is a tool window the player
+  // did not press on.
   void CheckInvariants() {
     const auto& b = driver.backend();
     const std::vector<TForm*>& stack = Application->Stack();
@@ -138,7 +139,14 @@ class SoakTest : public GateTest {
     ASSERT_NE(active, nullptr);
     ASSERT_NE(std::find(stack.begin(), stack.end(), active), stack.end());
     if (!Application->ModalForm()) {
-      ASSERT_EQ(b.focus, active->WindowId());
+      // The found notes shown by a pick-up, not pressed on, leave the keyboard with the room on top.
+      const TForm* keyboard = active;
+      if (active->Kind() == plat::WindowKind::ToolWindow && !Application->Windows().ActiveByPress()) {
+        auto room = std::find_if(stack.begin(), stack.end(),
+                                 [](TForm* f) { return f->Kind() != plat::WindowKind::ToolWindow; });
+        if (room != stack.end()) keyboard = *room;
+      }
+      ASSERT_EQ(b.focus, keyboard->WindowId());
     }
     // One wave channel: at most one sound between its start and its end.
     for (const auto& e : plat::media::audio_log()) {
