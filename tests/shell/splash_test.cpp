@@ -211,7 +211,9 @@ TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMost
       {"a click at 0.5 s", 30, 500, WaitCase::Click, 500, 0},
       {"a right click at 0.3 s", 30, 300, WaitCase::RightClick, 300, 0},
       {"a key at 0.7 s", 30, 700, WaitCase::Key, 700, 0},
+      {"Ctrl+Q at 0.6 s, which then quits", 30, 600, WaitCase::QuitKey, 600, 0},
       {"no film", -1, -1, WaitCase::None, 0, 1},
+      {"a film without frames, which does not open", 0, -1, WaitCase::None, 0, 1},
   };
   for (const WaitCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,10 +233,11 @@ TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMost
       if (!s || acted || c.input < 0 || driver.now() - start < c.input) return idle();
       acted = true;
       plat::InputEvent ev;
-      if (c.kind == WaitCase::Key) {
+      if (c.kind == WaitCase::Key || c.kind == WaitCase::QuitKey) {
         ev.type = plat::InputType::KeyDown;
         ev.window = s->WindowId();
-        ev.key = 'A';
+        ev.key = c.kind == WaitCase::Key ? plat::kKeyOther : plat::kKeyQ;
+        ev.ctrl = c.kind == WaitCase::QuitKey;
         driver.backend().queue.push_back(ev);
         return;
       }
@@ -258,6 +261,7 @@ TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMost
     EXPECT_EQ(SplashScreenForm, nullptr);
     // The press that ended the wait went nowhere else: no menu opened, no click reached the room.
     EXPECT_EQ(Application->MenuWindow(), nullptr);
+    EXPECT_EQ(Application->Terminated(), c.kind == WaitCase::QuitKey);
     if (c.frames > 0 && c.kind == WaitCase::None) {
       // The film moved while it was held up: a picture for each frame it reached.
       EXPECT_GE(film_presents, std::min<int>(c.frames, int(c.shown / 100)) - 1);
