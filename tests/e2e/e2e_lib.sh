@@ -144,6 +144,7 @@ end_by_keys() {
   if [ "${2:-}" != quiet ]; then
     rms=$(recent_rms 1)
     awk -v r="$rms" 'BEGIN { exit !(r > 0.005) }' || fail "the room is silent before $keys (RMS $rms)"
+    echo "before $keys the room sounds at RMS $rms"
   fi
   xdotool key "$keys"
   for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
