@@ -24,7 +24,8 @@ std::string ProgramPath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("PRALO_SCALE"));
+  const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("PRALO_SCALE"),
+                                       std::getenv("PRALO_FULLSCREEN"));
   switch (options.action) {
     case Options::Help: std::fputs(HelpText().c_str(), stdout); return 0;
     case Options::Version: std::fputs(VersionText().c_str(), stdout); return 0;
@@ -39,10 +40,13 @@ int main(int argc, char** argv) {
   // The rooms' size: no factor may push them off the screen.
   backend_options.fit_width = 640;
   backend_options.fit_height = 480;
+  backend_options.presentation = options.mode == Options::Fullscreen ? plat::sdl::Presentation::Fullscreen
+                                 : options.mode == Options::Window   ? plat::sdl::Presentation::Window
+                                                                     : plat::sdl::Presentation::Desktop;
   std::string why;
   std::unique_ptr<plat::Backend> backend = plat::sdl::create_backend(backend_options, &why);
   if (!backend) {
-    std::fprintf(stderr, "PRALO: Es konnte kein Bildschirm geöffnet werden (ist DISPLAY gesetzt?): %s\n",
+    std::fprintf(stderr, "PRALO: Es konnte kein Bildschirm geöffnet werden (ist DISPLAY oder WAYLAND_DISPLAY gesetzt?): %s\n",
                  why.empty() ? "kein Grund bekannt" : why.c_str());
     return 1;
   }

@@ -25,15 +25,33 @@ std::string Range() { return "eine ganze Zahl von 1 bis " + std::to_string(plat:
 
 }  // namespace
 
-Options ParseOptions(const std::vector<std::string>& args, const char* env_scale) {
+Options ParseOptions(const std::vector<std::string>& args, const char* env_scale, const char* env_fullscreen) {
   Options o;
+  std::string scale_warning, mode_warning;
   if (env_scale) {
     o.scale = ParseScale(env_scale);
     if (!o.scale) {
-      o.message = std::string("PRALO_SCALE=\"") + env_scale + "\" ist nicht " + Range() +
-                  "; es gilt der Faktor des Desktops.";
+      scale_warning = std::string("PRALO_SCALE=\"") + env_scale + "\" ist nicht " + Range() +
+                      "; es gilt der Faktor des Desktops.";
     }
   }
+  if (env_fullscreen) {
+    const std::string v = env_fullscreen;
+    if (v == "1") {
+      o.mode = Options::Fullscreen;
+    } else if (v != "0" && !v.empty()) {
+      mode_warning = "PRALO_FULLSCREEN=\"" + v + "\" ist weder 1 noch 0; das Spiel startet ohne Vollbild.";
+    }
+  }
+  // Fullscreen and a window exclude each other; the command line wins over the
+  // variable, whose garbage is still worth a word.
+  const char* mode_option = nullptr;
+  auto set_mode = [&](Options::Mode m, const char* name) -> bool {
+    if (mode_option && o.mode != m) return false;
+    o.mode = m;
+    mode_option = name;
+    return true;
+  };
   auto fail = [&o](const std::string& text) {
     o.action = Options::Fail;
     o.message = text + " (Hilfe: pralo --help)";
@@ -49,6 +67,33 @@ Options ParseOptions(const std::vector<std::string>& args, const char* env_scale
       o.action = Options::Version;
       return o;
     }
+    if (a == "--fullscreen" || a == "-f" || a == "--window") {
+      const bool full = a != "--window";
+      if (!set_mode(full ? Options::Fullscreen : Options::Window, a.c_str()))
+        return fail(a + " und " + mode_option + " schließen einander aus.");
+      continue;
+    }
+    if (a == "--window-mode" || a.rfind("--window-mode=", 0) == 0) {
+      std::string mode;
+      if (a == "--window-mode") {
+        if (i + 1 >= args.size()) return fail("--window-mode braucht einen Wert: desktop, fullscreen oder window.");
+        mode = args[++i];
+      } else {
+        mode = a.substr(14);
+      }
+      Options::Mode m;
+      if (mode == "desktop") {
+        m = Options::Desktop;
+      } else if (mode == "fullscreen") {
+        m = Options::Fullscreen;
+      } else if (mode == "window") {
+        m = Options::Window;
+      } else {
+        return fail("--window-mode \"" + mode + "\": erwartet ist desktop, fullscreen oder window.");
+      }
+      if (!set_mode(m, "--window-mode")) return fail("--window-mode " + mode + " und " + mode_option + " schließen einander aus.");
+      continue;
+    }
     std::string value;
     if (a == "--scale") {
       if (i + 1 >= args.size()) return fail("--scale braucht einen Wert: " + Range() + ".");
@@ -61,21 +106,29 @@ Options ParseOptions(const std::vector<std::string>& args, const char* env_scale
     int scale = ParseScale(value);
     if (!scale) return fail("--scale \"" + value + "\": erwartet ist " + Range() + ".");
     o.scale = scale;
-    o.message.clear();  // the command line overrides the environment
+    scale_warning.clear();  // the command line overrides the environment
   }
+  o.message = scale_warning;
+  if (!mode_warning.empty()) o.message += (o.message.empty() ? "" : "\nPRALO: ") + mode_warning;
   return o;
 }
 
 std::string HelpText() {
-  return "Aufruf: pralo [--scale N]\n"
+  return "Aufruf: pralo [--scale N] [--fullscreen | --window]\n"
          "PRALO, ein kleines Abenteuerspiel: Brunnen, Tor, Turm und ein Notenschloss.\n"
          "\n"
-         "  --scale N    jedes Fenster N-fach vergrößert (" + Range() + ");\n"
-         "               ohne Angabe gilt der Faktor des Desktops (Xft.dpi, GDK_SCALE)\n"
-         "  --help       diese Hilfe\n"
-         "  --version    die Version\n"
+         "  --scale N        jedes Fenster N-fach vergrößert (" + Range() + ");\n"
+         "                   ohne Angabe gilt der Faktor des Desktops (Xft.dpi, GDK_SCALE)\n"
+         "  -f, --fullscreen das ganze Spiel bildschirmfüllend in einem Fenster\n"
+         "  --window         das ganze Spiel in einem Fenster, das sich frei vergrößern lässt\n"
+         "                   (etwa für kachelnde Fenstermanager)\n"
+         "  --window-mode M  desktop (ein Fenster je Raum, nur unter X11), fullscreen oder window\n"
+         "  --help           diese Hilfe\n"
+         "  --version        die Version\n"
          "\n"
-         "Umgebung: PRALO_SCALE=N wirkt wie --scale N.\n"
+         "Alt+Eingabe oder F11 wechselt jederzeit zwischen Vollbild und Fenstern.\n"
+         "Ohne X11 (Wayland, Konsole) zeigt sich das Spiel immer in einem Fenster.\n"
+         "Umgebung: PRALO_SCALE=N wirkt wie --scale N, PRALO_FULLSCREEN=1 wie --fullscreen.\n"
          "Das Spiel liest seine Daten aus dem Arbeitsverzeichnis; der Starter \"pralo\"\n"
          "eines installierten Pakets wechselt selbst dorthin.\n"
          "Beenden: Strg+Q in jedem Fenster, oder rechte Maustaste im Startbild, \"Beenden\".\n";

@@ -13,7 +13,7 @@ PRALO_PACKAGES=(
 PRALO_TEST_PACKAGES=(
   sox
   libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libxfixes-dev
-  openbox mutter dbus-daemon desktop-file-utils appstream dpkg-dev file ccache
+  openbox mutter dbus-daemon weston i3-wm desktop-file-utils appstream dpkg-dev file ccache
 )
 
 pralo_install() {

@@ -29,6 +29,10 @@ class Backend {
   }
   virtual void set_cursor(const CursorShape& shape) = 0;
   virtual void set_icon(const Pixmap& icon) {}
+  // Whether no window manager draws caption frames, so the toolkit draws
+  // those of tool windows and dialogs into their pictures (and their windows
+  // are made that much larger). Changes only with a Presentation event.
+  virtual bool frames_needed() { return false; }
   // Appends what arrived since the last call; never blocks.
   virtual void poll(std::vector<InputEvent>& out) = 0;
   // Blocks until input arrives or `until` on the clock has come (-1: no limit).

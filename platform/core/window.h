@@ -27,7 +27,10 @@ struct WindowSetup {
 
 // Activated: the desktop raised or focused one of our windows on its own
 // (task bar, Alt+Tab, a click), which the toolkit then answers.
-enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit, Activated };
+// Presentation: the backend now presents otherwise (the player switched to or
+// from fullscreen): it forgot every window, the toolkit makes them again; x, y
+// carry the screen's size before, in logical pixels.
+enum class InputType { MouseMove, MouseDown, MouseUp, KeyDown, Close, Expose, Moved, Quit, Activated, Presentation };
 
 // Keys the toolkit cares about; any other key is reported as kKeyOther
 // (modifier keys alone are not reported).

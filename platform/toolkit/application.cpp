@@ -195,7 +195,60 @@ plat::WindowSetup TApplication::SetupOf(TForm* f, int x, int y) const {
   // would find it only by Alt+Tab.
   setup.in_taskbar = f == MainForm || (windows_.IsModal(f) && !(MainForm && MainForm->Visible()));
   setup.closable = f->HasSystemMenu();
+  // A frame of our own makes the window that much larger; its client area stays at (x, y).
+  if (f->Kind() != plat::WindowKind::Borderless && plat::backend().frames_needed()) {
+    const plat::toolkit::FrameInsets in = plat::toolkit::FrameOf(f->Kind());
+    setup.x -= in.left;
+    setup.y -= in.top;
+    setup.width += in.left + in.right;
+    setup.height += in.top + in.bottom;
+  }
   return setup;
+}
+
+void TApplication::MakeInBackend(TForm* f, const plat::WindowSetup& setup) {
+  plat::backend().create_window(f->id_, setup);
+  f->created_in_backend_ = true;
+  f->framed_ = setup.kind != plat::WindowKind::Borderless && setup.kind != plat::WindowKind::PopupMenu &&
+               plat::backend().frames_needed();
+  f->frame_active_ = false;
+  f->painted_look_ = {};
+  f->framed_image_ = Pixmap();
+}
+
+void TApplication::RemakeWindows(int old_w, int old_h) {
+  ClosePopup();
+  mouse_.CancelCapture();
+  int sw = 0, sh = 0;
+  plat::backend().screen_size(sw, sh);
+  // Each window keeps its distance from the screen's centre, so centred ones stay centred.
+  const int dx = (sw - old_w) / 2, dy = (sh - old_h) / 2;
+  for (TForm* f : TForm::Alive()) {
+    f->created_in_backend_ = false;
+    f->created_ahead_ = false;
+    f->framed_ = false;
+    if (!f->placed_) continue;
+    if (f->WindowState == wsMaximized) {
+      f->Place();
+    } else {
+      f->screen_x_ += dx;
+      f->screen_y_ += dy;
+    }
+  }
+  // Bottom up, each shown again as it was.
+  std::vector<TForm*> shown = windows_.Shown();
+  std::reverse(shown.begin(), shown.end());
+  auto& be = plat::backend();
+  TForm* active = windows_.Active();
+  for (TForm* f : shown) {
+    MakeInBackend(f, SetupOf(f, f->screen_x_, f->screen_y_));
+    if (f->Kind() == plat::WindowKind::Dialog && windows_.IsModal(f)) be.set_owner(f->id_, active ? active->id_ : 0);
+    be.set_visible(f->id_, true);
+    f->Image();
+    f->Present(true);
+  }
+  windows_.Apply();
+  mouse_.UpdateCursor();
 }
 
 bool TApplication::CreateAhead(TForm* f) {
@@ -204,8 +257,7 @@ bool TApplication::CreateAhead(TForm* f) {
   int x = 0, y = 0;
   f->PlaceAt(x, y);
   f->ahead_setup_ = SetupOf(f, x, y);
-  plat::backend().create_window(f->id_, f->ahead_setup_);
-  f->created_in_backend_ = true;
+  MakeInBackend(f, f->ahead_setup_);
   f->created_ahead_ = true;
   return true;
 }
@@ -221,10 +273,7 @@ void TApplication::FormShown(TForm* f) {
     f->created_in_backend_ = false;
   }
   f->created_ahead_ = false;
-  if (!f->created_in_backend_) {
-    be.create_window(f->id_, setup);
-    f->created_in_backend_ = true;
-  }
+  if (!f->created_in_backend_) MakeInBackend(f, setup);
   f->Image();
   // A dialog belongs to the window it speaks for, a film's own window to the
   // one it plays for, which a window manager then keeps it above.

@@ -101,6 +101,7 @@ class TApplication : public TComponent {
   static constexpr int kAnswerOk = TMessageBoxes::kAnswerOk;
   int ShowModal(TForm* f) { return boxes_.ShowModal(f); }
   void EndModal(TForm* f, int result) { boxes_.EndModal(f, result); }
+  int ModalResult(TForm* f) const { return boxes_.Result(f); }
 
   // The game's visible windows, top first, and the active one.
   const std::vector<TForm*>& Stack() const { return windows_.Game(); }
@@ -112,6 +113,13 @@ class TApplication : public TComponent {
   void FormShown(TForm* f);
   // The window system's window for f as it would be made now.
   plat::WindowSetup SetupOf(TForm* f, int x, int y) const;
+  // Makes the backend's window for f.
+  void MakeInBackend(TForm* f, const plat::WindowSetup& setup);
+  // The backend forgot every window (Presentation): each is made again, the
+  // shown ones shown as they were, on a screen of the new size.
+  void RemakeWindows(int old_w, int old_h);
+  // A press on the close box of a frame of our own: as the desktop's close request.
+  void CloseWindow(plat::WindowId id);
   // Makes a hidden room's window in the backend ahead of its first showing,
   // which then costs no window creation; false when there is nothing to do.
   bool CreateAhead(TForm* f);

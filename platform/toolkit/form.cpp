@@ -87,9 +87,11 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
   height_ = 240;
   id_ = Application ? Application->NewWindowId() : 0;
   ++hidden_changes_;
+  alive_.push_back(this);
 }
 
 TForm::~TForm() {
+  std::erase(alive_, this);
   if (Application) Application->FormDestroyed(this);
   DestroyComponents();
   if (created_in_backend_) plat::backend().destroy_window(id_);
@@ -101,6 +103,7 @@ void TForm::SetCaption(const std::string& s) {
   const std::string title = (Application && this == Application->MainForm) ? Application->Title : s;
   plat::backend().set_title(id_, title);
   if (created_ahead_) ahead_setup_.title = title;
+  if (framed_ && visible_ && !dirty_) Present(true);
 }
 
 void TForm::CreateFromDefinition() {
@@ -241,12 +244,63 @@ void TForm::PresentAgain() {
 
 void TForm::Present(bool whole) {
   // Nothing said what changed (a repaint asked for as such): all of it.
-  if (whole || damage_.Empty()) {
+  whole = whole || damage_.Empty();
+  if (framed_) {
+    PresentFramed(whole);
+  } else if (whole) {
     plat::backend().present(id_, image_);
   } else {
     plat::backend().present_changed(id_, image_, damage_.Rects());
   }
   damage_.Clear();
+}
+
+Rect TForm::OuterRect() const {
+  const plat::toolkit::FrameInsets in = framed_ ? plat::toolkit::FrameOf(Kind()) : plat::toolkit::FrameInsets{};
+  return Rect{screen_x_ - in.left, screen_y_ - in.top, screen_x_ + width_ + in.right, screen_y_ + height_ + in.bottom};
+}
+
+void TForm::ShowActive(bool active) {
+  if (frame_active_ == active) return;
+  frame_active_ = active;
+  if (visible_ && created_in_backend_ && Composed()) Present(true);
+}
+
+void TForm::ShowClosePressed(bool pressed) {
+  if (close_pressed_ == pressed) return;
+  close_pressed_ = pressed;
+  if (visible_ && created_in_backend_ && Composed()) Present(true);
+}
+
+void TForm::PresentFramed(bool whole) {
+  const plat::toolkit::FrameInsets in = plat::toolkit::FrameOf(Kind());
+  const int w = image_.width + in.left + in.right, h = image_.height + in.top + in.bottom;
+  plat::toolkit::FrameLook look;
+  look.caption = Application && this == Application->MainForm ? Application->Title : caption_;
+  look.active = frame_active_;
+  look.close_box = HasSystemMenu();
+  look.close_pressed = close_pressed_;
+  // The frame is painted again only when it changes; of the client area only what changed is copied.
+  if (framed_image_.width != w || framed_image_.height != h) framed_image_ = Pixmap(w, h), whole = true;
+  if (!(look == painted_look_)) {
+    plat::toolkit::PaintFrame(framed_image_, Kind(), look);
+    painted_look_ = look;
+    whole = true;
+  }
+  std::vector<Rect> changed = whole ? std::vector<Rect>{image_.bounds()} : damage_.Rects();
+  for (Rect& r : changed) {
+    r = r.intersect(image_.bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+      std::copy_n(&image_.pixels[size_t(y) * size_t(image_.width) + size_t(r.left)], r.width(),
+                  &framed_image_.pixels[size_t(y + in.top) * size_t(w) + size_t(in.left + r.left)]);
+    }
+    r = Rect{r.left + in.left, r.top + in.top, r.right + in.left, r.bottom + in.top};
+  }
+  if (whole) {
+    plat::backend().present(id_, framed_image_);
+  } else {
+    plat::backend().present_changed(id_, framed_image_, changed);
+  }
 }
 
 void TForm::PaintSelf(Pixmap& target, int ox, int oy, const Rect& clip) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/damage.h"
 #include "platform/core/window.h"
+#include "platform/toolkit/caption_frame.h"
 #include "platform/toolkit/controls.h"
 
 class TPopupMenu;
@@ -100,6 +101,18 @@ class TForm : public TWinControl {
   // Without a system menu there is no close box, and nothing closes the
   // window from outside: neither the desktop's close request nor Alt+F4.
   bool HasSystemMenu() const;
+  // Whether the toolkit draws this window's caption frame (no window manager
+  // does), as it was when its window was made.
+  bool Framed() const { return framed_; }
+  // The window with its frame, in screen pixels.
+  plat::Rect OuterRect() const;
+  plat::Rect ClientScreenRect() const { return {screen_x_, screen_y_, screen_x_ + width_, screen_y_ + height_}; }
+  // The frame's caption shows whether the window is active; its close box
+  // whether it is held down.
+  void ShowActive(bool active);
+  void ShowClosePressed(bool pressed);
+  // Every window alive, for making them again when the backend's presentation changes.
+  static const std::vector<TForm*>& Alive() { return alive_; }
 
   // Windows created in code (message box, menus) carry no definition.
   bool FromDefinition = true;
@@ -129,7 +142,14 @@ class TForm : public TWinControl {
   plat::Damage damage_;  // what changed since the last present
   // Sends the changed part of the picture, or all of it.
   void Present(bool whole);
+  bool framed_ = false;
+  bool frame_active_ = false;
+  bool close_pressed_ = false;
+  plat::Pixmap framed_image_;
+  plat::toolkit::FrameLook painted_look_;
+  void PresentFramed(bool whole);
   static inline unsigned long hidden_changes_ = 0;
+  static inline std::vector<TForm*> alive_;
 };
 
 // Fills the registry reference before the window's definition is read, as

@@ -23,6 +23,9 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
     case InputType::Close:
       DispatchClose(ev);
       break;
+    case InputType::Presentation:
+      RemakeWindows(ev.x, ev.y);
+      break;
     case InputType::Expose:
       // The window system lost the window's pixels (uncovered, or mapped
       // after its picture came): shown again as last painted.
@@ -30,9 +33,11 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
       break;
     case InputType::Moved:
       // The window manager moved a window; hit-testing follows it.
+      // The backend knows the whole window, with our frame where we draw one.
       if (TForm* f = ShownById(ev.window)) {
-        f->screen_x_ = ev.x;
-        f->screen_y_ = ev.y;
+        const plat::Rect outer = f->OuterRect();
+        f->screen_x_ += ev.x - outer.left;
+        f->screen_y_ += ev.y - outer.top;
       }
       break;
     case InputType::Quit:
@@ -67,6 +72,13 @@ void TApplication::DispatchKey(const plat::InputEvent& ev) {
   // Where the keyboard is: a room under the found notes has it, though the notes are active.
   TForm* at = ShownById(ev.window);
   CloseRequest(at && !at->IsToolkitWindow ? at : windows_.Active());
+}
+
+void TApplication::CloseWindow(plat::WindowId id) {
+  plat::InputEvent ev;
+  ev.type = plat::InputType::Close;
+  ev.window = id;
+  DispatchClose(ev);
 }
 
 void TApplication::DispatchClose(const plat::InputEvent& ev) {

@@ -24,6 +24,11 @@ class TMessageBoxes {
   // Shows f above every window and handles messages until it is answered.
   int ShowModal(TForm* f);
   void EndModal(TForm* f, int result);
+  // The answer a box got so far; 0 while it waits.
+  int Result(TForm* f) const {
+    auto it = results_.find(f);
+    return it == results_.end() ? 0 : it->second;
+  }
   // The error report: a modal box with the application title, an error icon,
   // the message (with a full stop added) and OK.
   void ShowException(const std::exception& e);

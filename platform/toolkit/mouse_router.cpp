@@ -37,6 +37,9 @@ void TMouseRouter::Route(const plat::InputEvent& ev) {
   }
   if (app_.Windows().Menu()) {
     RouteToMenu(ev);
+  } else if (close_pressed_ && ev.type != InputType::MouseDown) {
+    // A close box held down takes the mouse until the release.
+    RouteFrame(close_pressed_, ev);
   } else if (capture_) {
     RouteCaptured(ev);
   } else {
@@ -88,6 +91,11 @@ void TMouseRouter::RouteOver(const plat::InputEvent& ev) {
     hover_ = nullptr;
     return;
   }
+  if (!f->ClientScreenRect().contains(ev.x, ev.y)) {
+    hover_ = nullptr;
+    RouteFrame(f, ev);
+    return;
+  }
   TControl* c = f->ControlAtPos(ev.x - f->ScreenLeft(), ev.y - f->ScreenTop());
   int x, y;
   Local(ev, f, c, x, y);
@@ -121,6 +129,28 @@ void TMouseRouter::PopupOnRightRelease(TForm* f, const plat::InputEvent& ev) {
     f->PopupMenu->Popup(ev.x, ev.y);
 }
 
+void TMouseRouter::RouteFrame(TForm* f, const plat::InputEvent& ev) {
+  using plat::toolkit::FramePart;
+  const plat::Rect outer = f->OuterRect();
+  const FramePart part = plat::toolkit::FramePartAt(f->Kind(), f->HasSystemMenu(), outer.width(), outer.height(),
+                                                    ev.x - outer.left, ev.y - outer.top);
+  const bool on_box = part == FramePart::CloseBox && app_.Windows().At(ev.x, ev.y) == f;
+  if (ev.type == InputType::MouseDown && ButtonOf(ev) == mbLeft) {
+    if (!app_.ModalForm() && f != app_.ActiveForm() && !f->IsToolkitWindow) app_.ActivateForm(f);
+    if (on_box) {
+      close_pressed_ = f;
+      f->ShowClosePressed(true);
+    }
+  } else if (ev.type == InputType::MouseMove && close_pressed_ == f) {
+    // Held down, the box shows pressed only while the pointer is on it.
+    f->ShowClosePressed(on_box);
+  } else if (ev.type == InputType::MouseUp && ButtonOf(ev) == mbLeft && close_pressed_ == f) {
+    close_pressed_ = nullptr;
+    f->ShowClosePressed(false);
+    if (on_box) app_.CloseWindow(f->WindowId());
+  }
+}
+
 void TMouseRouter::CancelCapture() {
   capture_ = nullptr;
   capture_form_ = nullptr;
@@ -128,6 +158,7 @@ void TMouseRouter::CancelCapture() {
 
 void TMouseRouter::FormGone(TForm* f) {
   if (capture_form_ == f) CancelCapture();
+  if (close_pressed_ == f) close_pressed_ = nullptr;
   if (hover_ && hover_->ParentForm() == f) hover_ = nullptr;
 }
 
@@ -141,7 +172,7 @@ void TMouseRouter::UpdateCursor() {
   TControl* c = capture_ ? capture_ : hover_;
   if (!c && pointer_x_ >= 0) {
     TForm* f = app_.Windows().At(pointer_x_, pointer_y_);
-    if (f && (!modal || f == modal)) c = f->ControlAtPos(pointer_x_ - f->ScreenLeft(), pointer_y_ - f->ScreenTop());
+    if (f && f->ClientScreenRect().contains(pointer_x_, pointer_y_) && (!modal || f == modal)) c = f->ControlAtPos(pointer_x_ - f->ScreenLeft(), pointer_y_ - f->ScreenTop());
   }
   if (c && modal && c->ParentForm() != modal) c = nullptr;
   TCursor number = crDefault;

@@ -30,11 +30,14 @@ class TMouseRouter {
   void RouteCaptured(const plat::InputEvent& ev);
   void RouteOver(const plat::InputEvent& ev);
   void PopupOnRightRelease(TForm* f, const plat::InputEvent& ev);
+  // On a frame the toolkit draws: a press activates, the close box closes.
+  void RouteFrame(TForm* f, const plat::InputEvent& ev);
 
   TApplication& app_;
   TControl* capture_ = nullptr;
   TForm* capture_form_ = nullptr;
   TControl* hover_ = nullptr;
+  TForm* close_pressed_ = nullptr;  // whose own close box is held down
   int pointer_x_ = -1, pointer_y_ = -1;
   bool drop_release_ = false;
   // Matches no real shape, so the first window gets the standard arrow set.

@@ -20,9 +20,7 @@ std::vector<TForm*> TWindowStack::Shown() const {
 
 TForm* TWindowStack::At(int x, int y) const {
   for (TForm* f : Shown()) {
-    if (f->Visible() && x >= f->ScreenLeft() && y >= f->ScreenTop() && x < f->ScreenLeft() + f->Width() &&
-        y < f->ScreenTop() + f->Height())
-      return f;
+    if (f->Visible() && f->OuterRect().contains(x, y)) return f;
   }
   return nullptr;
 }
@@ -66,4 +64,9 @@ void TWindowStack::Apply() const {
   for (TForm* f : Shown()) ids.push_back(f->WindowId());
   const TForm* focus = Focus();
   plat::backend().apply_stack(ids, focus ? focus->WindowId() : 0);
+  // Our own frames show which window is active, as a desktop's captions do.
+  const TForm* active = Modal() ? Modal() : active_;
+  for (TForm* f : TForm::Alive()) {
+    if (f->Framed()) f->ShowActive(f == active);
+  }
 }

@@ -101,6 +101,12 @@ notes_window() {
   nx=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
   ny=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
   notes_id=$id
+  # Alone on the X server, the game draws the window's frame itself: a
+  # border of 3 and a caption of 15 + 1 around the client area.
+  if [ -z "$wm" ]; then
+    wx=$nx wy=$ny
+    nx=$((nx + 3)) ny=$((ny + 19))
+  fi
 }
 await_notes() {
   for _ in $(seq $((window_wait * 10))); do
@@ -110,9 +116,13 @@ await_notes() {
   fail "no found notes window after the pick-up"
 }
 close_notes() {
-  # Through the window manager's close, as its close box does; alone, the
-  # window hears it straight.
-  "$wm_close" $([ -n "$wm" ] || echo --direct) "$notes_id"
+  # Through the window manager's close, as its close box does; alone, by the
+  # close box of the game's own frame, at the right of its caption.
+  if [ -n "$wm" ]; then
+    "$wm_close" "$notes_id"
+  else
+    click_at $((wx + 314)) $((wy + 10))
+  fi
   for _ in $(seq $((window_wait * 10))); do
     notes_window || return 0
     sleep 0.1

@@ -18,6 +18,7 @@ void HeadlessBackend::Show(Pixmap& screen, const Pixmap& image, const std::vecto
 
 void HeadlessBackend::set_visible(WindowId id, bool v) {
   windows[id].visible = v;
+  if (desktop) desktop->SetVisible(id, v);
   if (v || !expose_uncovered) return;
   for (WindowId other : stack) {
     auto it = windows.find(other);

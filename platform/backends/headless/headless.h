@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/compositor.h"
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
 #include "platform/toolkit/application.h"
@@ -31,13 +32,18 @@ class HeadlessBackend : public Backend {
   void create_window(WindowId id, const WindowSetup& setup) override {
     windows[id].setup = setup;
     ++windows_made;
+    if (desktop) desktop->Create(id, setup);
   }
-  void destroy_window(WindowId id) override { windows.erase(id); }
+  void destroy_window(WindowId id) override {
+    windows.erase(id);
+    if (desktop) desktop->Destroy(id);
+  }
   void set_title(WindowId id, const std::string& title) override { windows[id].setup.title = title; }
   void set_visible(WindowId id, bool v) override;
   void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
     stack = top_first;
     focus = active;
+    if (desktop) desktop->Stack(top_first);
   }
   void present(WindowId id, const Pixmap& image) override { present_changed(id, image, {image.bounds()}); }
   void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) override {
@@ -46,7 +52,9 @@ class HeadlessBackend : public Backend {
     ++w.presents;
     w.changed = changed;
     if (keep_presented) Show(w.presented, image, changed);
+    if (desktop) desktop->Present(id, image, changed);
   }
+  bool frames_needed() override { return frames; }
   void set_cursor(const CursorShape& shape) override { cursor = shape; }
   void poll(std::vector<InputEvent>& out) override {
     if (!queue.empty()) Log("input " + std::to_string(queue.size()));
@@ -69,6 +77,10 @@ class HeadlessBackend : public Backend {
   bool keep_presented = false;
   // Called when the loop has nothing to do (for instance inside a modal box).
   std::function<void()> on_idle;
+  // Set: every window is also composed on this desktop, as the one-window presentation shows it.
+  Compositor* desktop = nullptr;
+  // The toolkit draws caption frames, as where no window manager runs.
+  bool frames = false;
   // As a window system without backing store: a window hidden exposes the
   // shown ones, whose Expose comes a poll later.
   bool expose_uncovered = false;

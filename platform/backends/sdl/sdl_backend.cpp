@@ -8,7 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 
+#include "platform/backends/sdl/one_window.h"
 #include "platform/backends/sdl/scale.h"
 #include "platform/backends/sdl/x11_desktop.h"
 
@@ -20,6 +23,7 @@ namespace {
 class SdlBackend : public Backend {
  public:
   ~SdlBackend() override {
+    one_.reset();
     for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
     for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
     if (icon_) SDL_FreeSurface(icon_);
@@ -60,6 +64,9 @@ class SdlBackend : public Backend {
     if (x11_) IgnoreX11Errors(), EndOnLostDisplay();
     // The serials of exposures, to tell one that a picture already covers.
     if (x11_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // Elsewhere (Wayland, a console) a window's surface exists only through
+    // SDL's renderer: without it nothing would ever show.
+    if (!x11_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     return true;
   }
 
@@ -93,6 +100,83 @@ class SdlBackend : public Backend {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
 
+  bool OnX11() const { return x11_; }
+
+  // Shows the game as `p` asks; false, with the reason, when that cannot show
+  // anything. Every window of the old presentation is gone after it.
+  bool Present(Presentation p, std::string& why) {
+    if (p == Presentation::Desktop && !x11_) p = Presentation::Fullscreen;
+    if (p == Presentation::Desktop) {
+      one_.reset();
+    } else {
+      int sw, sh;
+      PhysicalScreen(sw, sh);
+      int dw = fit_w_, dh = fit_h_, ww, wh;
+      bool small = false;
+      if (p == Presentation::Fullscreen) {
+        FullscreenDesktop(sw, sh, fit_w_, fit_h_, dw, dh, small);
+        ww = sw;
+        wh = sh;
+      } else {
+        small = sw < fit_w_ || sh < fit_h_;
+        ww = fit_w_ * scale_;
+        wh = fit_h_ * scale_;
+      }
+      if (small && !warned_small_) {
+        std::fprintf(stderr, "PRALO: Der Bildschirm (%d x %d) ist kleiner als ein Raum (%d x %d); das Spiel wird mit Faktor 1 gezeigt.\n",
+                     sw, sh, fit_w_, fit_h_);
+        warned_small_ = true;
+      }
+      auto one = std::make_unique<OneWindow>();
+      if (!one->Open(p == Presentation::Fullscreen ? OneWindow::Kind::Fullscreen : OneWindow::Kind::Window, title_, dw, dh,
+                     ww, wh, icon_, why)) {
+        return false;
+      }
+      ForgetWindows();
+      one_ = std::move(one);
+    }
+    ForgetCursors();
+    presentation_ = p;
+    wm_checked_ = false;
+    return true;
+  }
+
+  // Alt+Enter and F11: fullscreen, and back to how the game started.
+  void Toggle(std::vector<InputEvent>& out) {
+    int ow, oh;
+    screen_size(ow, oh);
+    Presentation next = presentation_ != Presentation::Fullscreen ? Presentation::Fullscreen
+                        : home_ != Presentation::Fullscreen       ? home_
+                        : x11_                                     ? Presentation::Desktop
+                                                                   : Presentation::Window;
+    std::string why;
+    if (!Present(next, why)) {
+      std::fprintf(stderr, "PRALO: Die Darstellung lässt sich nicht wechseln: %s\n", why.c_str());
+      return;
+    }
+    InputEvent ev;
+    ev.type = InputType::Presentation;
+    ev.x = ow;
+    ev.y = oh;
+    out.push_back(ev);
+  }
+
+  void SetHome(Presentation p) { home_ = p; }
+  void SetFit(int w, int h) {
+    fit_w_ = std::max(1, w);
+    fit_h_ = std::max(1, h);
+  }
+
+  bool frames_needed() override {
+    if (one_) return true;
+    if (!x11_) return false;
+    if (!wm_checked_) {
+      wm_checked_ = true;
+      no_wm_ = !X11WindowManagerRuns();
+    }
+    return no_wm_;
+  }
+
   static bool OnInvisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -116,6 +200,11 @@ class SdlBackend : public Backend {
 
   // The toolkit sees the screen in logical pixels, the scale factor's share.
   void screen_size(int& w, int& h) override {
+    if (one_) {
+      w = one_->desktop().Width();
+      h = one_->desktop().Height();
+      return;
+    }
     PhysicalScreen(w, h);
     w /= scale_;
     h /= scale_;
@@ -142,6 +231,11 @@ class SdlBackend : public Backend {
   }
 
   void create_window(WindowId id, const WindowSetup& setup) override {
+    if (one_) {
+      one_->desktop().Create(id, setup);
+      if (setup.in_taskbar) TitleOneWindow(id, setup.title);
+      return;
+    }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     switch (setup.kind) {
       case WindowKind::Borderless: flags |= SDL_WINDOW_BORDERLESS; break;
@@ -178,9 +272,14 @@ class SdlBackend : public Backend {
                   &icon.pixels[size_t(y) * size_t(icon.width)], size_t(icon.width) * 4);
     }
     for (auto& [id, w] : windows_) SDL_SetWindowIcon(w.window, icon_);
+    if (one_) SDL_SetWindowIcon(one_->window(), icon_);
   }
 
   void destroy_window(WindowId id) override {
+    if (one_) {
+      one_->desktop().Destroy(id);
+      return;
+    }
     auto it = windows_.find(id);
     if (it == windows_.end()) return;
     by_sdl_id_.erase(it->second.sdl_id);
@@ -193,10 +292,18 @@ class SdlBackend : public Backend {
   }
 
   void set_title(WindowId id, const std::string& title) override {
+    if (one_) {
+      if (id == titled_) TitleOneWindow(id, title);
+      return;
+    }
     if (auto* w = Find(id)) SDL_SetWindowTitle(w->window, title.c_str());
   }
 
   void set_visible(WindowId id, bool visible) override {
+    if (one_) {
+      one_->desktop().SetVisible(id, visible);
+      return;
+    }
     auto* w = Find(id);
     if (!w || w->visible == visible) return;
     w->visible = visible;
@@ -225,6 +332,11 @@ class SdlBackend : public Backend {
   }
 
   void apply_stack(const std::vector<WindowId>& top_first, WindowId active) override {
+    if (one_) {
+      one_->desktop().Stack(top_first);
+      focus_ = active;
+      return;
+    }
     std::vector<WindowId> stack;
     for (WindowId id : top_first) {
       if (auto* w = Find(id); w && w->visible) stack.push_back(id);
@@ -257,6 +369,11 @@ class SdlBackend : public Backend {
   // Only the changed rectangles are scaled, straight into the memory the
   // window system reads, and only they are sent.
   void present_changed(WindowId id, const Pixmap& image, const std::vector<Rect>& changed) override {
+    if (one_) {
+      one_->desktop().Present(id, image, changed);
+      one_->Flush();
+      return;
+    }
     auto* w = Find(id);
     if (!w || image.empty()) return;
     const unsigned long serial = X11NextSerial(w->window);
@@ -289,16 +406,19 @@ class SdlBackend : public Backend {
   }
 
   void set_cursor(const CursorShape& shape) override {
+    cursor_shape_ = shape;
     SDL_Cursor* c = CursorFor(shape);
     if (c) SDL_SetCursor(c);
   }
 
   void poll(std::vector<InputEvent>& out) override {
+    if (one_) one_->Flush();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Convert(e, out);
   }
 
   void wait(Millis until) override {
+    if (one_) one_->Flush();
     if (until < 0) {
       SDL_WaitEvent(nullptr);
       return;
@@ -330,12 +450,42 @@ class SdlBackend : public Backend {
     return it == windows_.end() ? nullptr : &it->second;
   }
 
+  // The one window carries the main window's title, as a task bar shows it.
+  void TitleOneWindow(WindowId id, const std::string& title) {
+    titled_ = id;
+    title_ = title;
+    SDL_SetWindowTitle(one_->window(), title.c_str());
+  }
+
+  void ForgetWindows() {
+    for (auto& [id, w] : windows_) SDL_DestroyWindow(w.window);
+    if (x11_ && !windows_.empty()) IgnoreX11Errors();
+    windows_.clear();
+    by_sdl_id_.clear();
+    last_stack_.clear();
+    focus_ = 0;
+    stale_ = false;
+  }
+
+  // Cursors are made at the factor they show at; the toolkit's one is made again.
+  void ForgetCursors() {
+    for (auto& [key, c] : cursors_) SDL_FreeCursor(c);
+    cursors_.clear();
+    if (cursor_shape_) set_cursor(*cursor_shape_);
+  }
+
+  int CursorScale() const { return one_ ? one_->factor() : scale_; }
+  SDL_Window* AnyWindow() const {
+    if (one_) return one_->window();
+    return windows_.empty() ? nullptr : windows_.begin()->second.window;
+  }
+
   SDL_Cursor* CursorFor(const CursorShape& shape) {
     int key = shape.system == CursorShape::Custom ? shape.id : -1 - int(shape.system);
     if (auto it = cursors_.find(key); it != cursors_.end()) return it->second;
     SDL_Cursor* c = nullptr;
     if (shape.system == CursorShape::Custom) {
-      const int sw = shape.width, sh = shape.height, s = scale_;
+      const int sw = shape.width, sh = shape.height, s = CursorScale();
       if (sw <= 0 || sh <= 0 || sw % 8 != 0 || shape.and_mask.size() < size_t(sw * sh) ||
           shape.xor_mask.size() < size_t(sw * sh)) {
         return nullptr;
@@ -369,9 +519,9 @@ class SdlBackend : public Backend {
         default: break;
       }
       // The classic arrow with a busy sign: the theme's "progress", one frame of it.
-      if (shape.system == CursorShape::AppStarting && !windows_.empty()) {
+      if (shape.system == CursorShape::AppStarting && AnyWindow()) {
         for (const char* name : {"progress", "left_ptr_watch"}) {
-          if (!c) c = X11ThemeCursor(windows_.begin()->second.window, name);
+          if (!c) c = X11ThemeCursor(AnyWindow(), name);
         }
       }
       if (!c) c = SDL_CreateSystemCursor(id);
@@ -401,6 +551,11 @@ class SdlBackend : public Backend {
   // are converted ahead of their dispatch, and a move read in between would
   // shift the click against the toolkit's hit-testing.
   bool ToScreen(Uint32 sdl_id, int x, int y, int& sx, int& sy) {
+    if (one_) {
+      if (sdl_id != one_->id()) return false;
+      one_->ToDesktop(x, y, sx, sy);
+      return true;
+    }
     auto* w = Find(IdOf(sdl_id));
     if (!w) return false;
     sx = w->x + x / scale_;
@@ -456,8 +611,15 @@ class SdlBackend : public Backend {
         out.push_back(ev);
         break;
       case SDL_KEYDOWN: {
+        const bool toggle = e.key.keysym.sym == SDLK_F11 ||
+                            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                             (e.key.keysym.mod & KMOD_ALT));
+        if (toggle) {
+          if (!e.key.repeat) Toggle(out);
+          return;
+        }
         ev.type = InputType::KeyDown;
-        ev.window = IdOf(e.key.windowID);
+        ev.window = one_ ? focus_ : IdOf(e.key.windowID);
         last_input_ = ev.window;
         ev.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         ev.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
@@ -476,6 +638,17 @@ class SdlBackend : public Backend {
         break;
       }
       case SDL_WINDOWEVENT: {
+        if (one_) {
+          if (e.window.windowID != one_->id()) return;
+          // Closing the one window closes the game, as "Beenden" does.
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            ev.type = InputType::Quit;
+            out.push_back(ev);
+          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            one_->Exposed();
+          }
+          return;
+        }
         ev.window = IdOf(e.window.windowID);
         if (!ev.window) return;
         switch (e.window.event) {
@@ -562,6 +735,15 @@ class SdlBackend : public Backend {
     }
   }
 
+  std::unique_ptr<OneWindow> one_;
+  Presentation presentation_ = Presentation::Desktop;
+  Presentation home_ = Presentation::Desktop;  // what Alt+Enter goes back to
+  int fit_w_ = 640, fit_h_ = 480;
+  bool warned_small_ = false;
+  std::string title_ = "PRALO";
+  WindowId titled_ = 0;
+  std::optional<CursorShape> cursor_shape_;
+  bool wm_checked_ = false, no_wm_ = false;
   std::map<WindowId, Win> windows_;
   std::map<Uint32, WindowId> by_sdl_id_;
   std::map<int, SDL_Cursor*> cursors_;
@@ -609,6 +791,15 @@ std::unique_ptr<Backend> create_backend(const BackendOptions& options, std::stri
   }
   b->SetScale(scale);
   b->SetLargestPicture(options.fit_width, options.fit_height);
+  if (options.fit_width > 0 && options.fit_height > 0) b->SetFit(options.fit_width, options.fit_height);
+  Presentation p = options.presentation;
+  if (p == Presentation::Desktop && !b->OnX11()) p = Presentation::Fullscreen;
+  b->SetHome(p);
+  std::string reason;
+  if (!b->Present(p, reason)) {
+    if (why) *why = "Das Fenster bekommt kein Bild (" + reason + ")";
+    return nullptr;
+  }
   return b;
 }
 

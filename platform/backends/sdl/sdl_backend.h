@@ -8,10 +8,17 @@
 
 namespace plat::sdl {
 
+// Desktop: one window of the window system for each of the toolkit's (X11
+// only, which alone lets a program place its windows). Fullscreen and Window:
+// the whole desktop in one window (one_window.h).
+enum class Presentation { Desktop, Fullscreen, Window };
+
 struct BackendOptions {
   int scale = 0;  // whole factor for every window; 0: the desktop's own
   // What must fit on the screen at that factor, in logical pixels.
   int fit_width = 0, fit_height = 0;
+  // Desktop where the video driver is not X11 means Fullscreen.
+  Presentation presentation = Presentation::Desktop;
 };
 
 // Initialises SDL's video (with the hints this game needs) and returns the

@@ -350,7 +350,31 @@ int X11ResourceScale() {
   XCloseDisplay(d);
   return scale;
 }
+
+bool X11WindowManagerRuns() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return true;
+  // The window named on the root must name itself: one left behind by a
+  // window manager that has ended names nothing.
+  auto check = [d](Window w, Window& out) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(d, w, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type,
+                                 &format, &n, &after, &data) == Success &&
+              type == XA_WINDOW && format == 32 && n == 1 && data;
+    if (ok) out = Window(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return ok;
+  };
+  Window named = 0, self = 0;
+  const bool runs = check(DefaultRootWindow(d), named) && check(named, self) && self == named;
+  XCloseDisplay(d);
+  return runs;
+}
 #else
+bool X11WindowManagerRuns() { return true; }
 void IgnoreX11Errors() {}
 void EndOnLostDisplay() {}
 void X11PrepareShow(SDL_Window*, const X11ShowHints&) {}

@@ -85,4 +85,8 @@ SDL_Cursor* X11ThemeCursor(SDL_Window* any, const char* name);
 // The desktop's own scale: Xft.dpi / 96, rounded down; 0 when not set.
 int X11ResourceScale();
 
+// Whether a window manager runs on the X display (one that says so, as every
+// current one does); true where that cannot be known.
+bool X11WindowManagerRuns();
+
 }  // namespace plat::sdl
