@@ -153,5 +153,7 @@ inline uint64_t StatusBytes(const char* field) {
 }
 inline uint64_t ResidentBytes() { return StatusBytes("VmRSS:"); }
 inline uint64_t PeakResidentBytes() { return StatusBytes("VmHWM:"); }
+// Starts the peak afresh from what is resident now.
+inline void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 }  // namespace testkit

@@ -61,22 +61,6 @@ inline const std::vector<uint8_t>& FieldFilm() {
 
 using testkit::WorkDir;
 
-// Lays plain pictures over the built-in ones the art has not made yet.
-inline void StandInsForMissingPictures() {
-  struct Picture {
-    std::string name;
-    int width, height;
-  };
-  std::vector<Picture> pictures = {{"ZETTEL_BUTTON", 122, 83}, {"BEENDEN_GLYPH", 100, 32}, {"LOADING", 323, 185}};
-  for (const auto& [name, form] : RegisteredWindows()) {
-    if (name != "zettel" && name != "loading") pictures.push_back({"ROOM_" + name, 640, 480});
-  }
-  for (const Picture& p : pictures) {
-    if (!plat::find_resource(p.name).empty()) continue;
-    plat::override_resource(p.name, Bmp(p.width, p.height, [](int x, int y) { return plat::rgb(90, x & 255, y & 255); }));
-  }
-}
-
 // The window of the registry by its name; nullptr for an unknown name.
 inline TForm* Window(const std::string& name) {
   for (const auto& [n, f] : RegisteredWindows()) {
@@ -102,7 +86,6 @@ using Route = std::vector<At>;
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StandInsForMissingPictures();
     WriteFile("vogel.wav", Wav(2205));
     WriteFile("Ahgeez.mid", Midi());
     // What the gate reads when it is built and entered.

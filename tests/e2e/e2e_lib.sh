@@ -23,7 +23,7 @@ need_tools() {
 need_rooms() {
   local room
   for room in "$@"; do
-    [ -f "$pics/ROOM_$room.bmp" ] || { echo "SKIP: room picture ROOM_$room.bmp not made yet"; exit 77; }
+    [ -f "$pics/ROOM_$room.bmp" ] || { echo "FAIL: the baked room picture ROOM_$room.bmp is missing"; exit 1; }
   done
 }
 

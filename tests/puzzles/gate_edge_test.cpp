@@ -86,6 +86,64 @@ TEST_F(GateTest, TheSequenceIsTheOrderOfThePressesAndOnlyKey4Compares) {
   }
 }
 
+// Only the whole sequence opens: five digits whose last four are the
+// solution do not, by key 4 nor by the LED button.
+TEST_F(GateTest, OnlyTheWholeSequenceOpens) {
+  Restart();
+  Turn({5, 7, 6, 1});
+  PressKey(0);
+  PressKey(1);
+  Turn({5, 2, 6, 1});
+  for (int k : {1, 2, 3}) PressKey(k);
+  EXPECT_EQ(tonfolge, "57261");
+  EXPECT_EQ(Flag(), "false");
+  driver.advance(4100);
+  EXPECT_EQ(State(), "Closed");
+  PressLedHere();
+  driver.advance(4100);
+  EXPECT_EQ(State(), "Closed");
+  EXPECT_EQ(Flag(), "false");
+}
+
+// The generator is seeded from the time of day before the selectors draw
+// their notes: no two games start alike.
+TEST_F(GateTest, TheNotesAreDrawnAfterSeedingFromTheTimeOfDay) {
+  struct Recorder : plat::FixedSequence {
+    using FixedSequence::FixedSequence;
+    void seed(uint64_t s) override { seeds.push_back({s, drawn()}); }
+    std::vector<std::pair<uint64_t, int>> seeds;  // the seed, and the numbers drawn before it
+  };
+  Recorder r({2, 6, 0, 4});
+  plat::set_random(&r);
+  const uint64_t before = plat::time_of_day_seed();
+  Start();
+  const uint64_t after = plat::time_of_day_seed();
+  plat::set_random(&random_notes);
+  ASSERT_EQ(r.seeds.size(), 1u);
+  EXPECT_EQ(r.seeds[0].second, 0) << "seeded before the first note is drawn";
+  EXPECT_EQ(r.drawn(), 4);
+  if (before <= after) {  // not across midnight
+    EXPECT_GE(r.seeds[0].first, before);
+    EXPECT_LE(r.seeds[0].first, after);
+  }
+}
+
+// Each entry loads every selector's picture, also while the open gate hides
+// them: a picture gone meanwhile is reported at the entry.
+TEST_F(GateTest, AnEntryLoadsTheHiddenSelectorsPicturesToo) {
+  Start();
+  EnterGate();
+  OpenTheGate();
+  driver.click(Tor, 320, 460);
+  ASSERT_FALSE(Tor->f1->Visible());
+  const size_t before = Application->Reports.size();
+  std::filesystem::remove("H.BMP");  // the first selector's note, 7
+  EnterGate();
+  const std::vector<std::string> reports = Reports();
+  ASSERT_EQ(reports.size(), before + 1);
+  EXPECT_EQ(reports.back(), "Datei H.BMP kann nicht geöffnet werden.");
+}
+
 TEST_F(GateTest, LeavingDuringTheOpeningTheStartRoomShowsTheOpenGateAndOpenWavIsHeardThere) {
   Start();
   EnterGate();
@@ -199,7 +257,7 @@ TEST_F(GateTest, TheClosingPutsBackTheLockAndTheStartRoomsClosedGate) {
 
 struct MissingFile {
   const char* file;
-  const char* report;  // the report's text, or "" for none
+  const char* report;  // the report's text
   void (*play)(GateTest&);
   void (*check)(GateTest&);
 };
@@ -257,11 +315,20 @@ TEST_F(GateTest, MissingFilesAreReportedAndTheLockGoesOnFromTheStepsAlreadyDone)
        [](GateTest& g) { EXPECT_EQ(g.Note(3), 2) << "the note moved on all the same"; }},
       {"open.bmp", "Datei open.bmp kann nicht geöffnet werden.",
        [](GateTest& g) {
+         // A first opening and closing, with the picture there, hide the
+         // exit strip below, which every game starts with.
+         WriteFile("open.bmp", Solid(640, 480, PictureColour("open.bmp")));
+         g.OpenTheGate();
+         g.PressLedHere();
+         g.driver.advance(300);
+         ASSERT_FALSE(down1->Image3->Visible());
+         std::filesystem::remove("open.bmp");
          g.Play({7, 2, 6, 1});
          g.driver.advance(4100);
        },
        [](GateTest& g) {
          EXPECT_FALSE(Tor->down->Visible());
+         EXPECT_TRUE(Tor->f1->Visible());
          EXPECT_TRUE(down1->Image3->Visible()) << "shown before the picture failed";
        }},
   };

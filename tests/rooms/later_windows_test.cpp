@@ -7,6 +7,7 @@
 #include "puzzles/Game1u4.h"
 #include "puzzles/zettelu.h"
 #include "rooms/Fliegeru.h"
+#include "rooms/Game1u1.h"
 #include "rooms/Game1uk.h"
 #include "rooms/hut_ou.h"
 #include "tests/common/game_fixture.h"
@@ -53,8 +54,8 @@ TEST_F(LaterWindowsTest, TheGateHoldsItsLockControlsLedLabelTimersAndPlayers) {
   ExpectRects(Tor, {{"Image1", 0, 0, 640, 480, true},
                     {"f4", 360, 288, 40, 30, true},
                     {"down", 168, 168, 297, 273, false},
-                    {"dooropen", 208, 16, Tor->dooropen->Width(), Tor->dooropen->Height(), false},
-                    {"LED", 496, 296, Tor->LED->Width(), Tor->LED->Height(), true},
+                    {"dooropen", 208, 16, 0, 13, false},  // sized to its empty caption
+                    {"LED", 496, 296, 17, 17, true},
                     {"ledHOT", 496, 296, 17, 17, true}});
   EXPECT_EQ(Tor->dooropen->Caption(), "");
   EXPECT_EQ(Tor->LED->LEDFarbe(), Rot);
@@ -77,7 +78,7 @@ TEST_F(LaterWindowsTest, TheGateHoldsItsLockControlsLedLabelTimersAndPlayers) {
 
 TEST_F(LaterWindowsTest, TheRoomBelowTheGateOpensItsMelodyWhileItIsBuilt) {
   ExpectRects(down1, {{"Image3", 8, 440, 633, 41, true},
-                      {"LED", 584, 256, down1->LED->Width(), down1->LED->Height(), true},
+                      {"LED", 584, 256, 17, 17, true},
                       {"ledHot", 584, 256, 17, 17, true}});
   EXPECT_EQ(down1->LED->LEDEinAus(), Aus);
   EXPECT_EQ(down1->sound->FileName, "Ahgeez.mid");
@@ -115,6 +116,47 @@ TEST_F(LaterWindowsTest, TheSoundAndFilmRoomsHoldTheirPlayersAndTimers) {
   EXPECT_FALSE(Flieger->vplayer->AutoOpen);
   EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
   EXPECT_EQ(Flieger->ScreanCloserT->Interval(), 1000);
+}
+
+// Each click area covers its own rectangle as the player finds it through
+// the hit-testing: its four inner corners are its own, the pixels just
+// outside are not.
+TEST_F(LaterWindowsTest, TheGatesKeysAndSelectorsAndThePickUpAreasCoverTheirRectangles) {
+  struct Area {
+    const char* window;
+    const char* name;
+    int left, top, width, height;
+  };
+  const Area areas[] = {
+      {"Tor", "k1", 200, 336, 25, 25},          {"Tor", "k2", 256, 336, 25, 25},
+      {"Tor", "k3", 312, 336, 25, 25},          {"Tor", "k4", 368, 336, 25, 25},
+      {"Tor", "f1", 197, 290, 40, 30},          {"Tor", "f2", 253, 290, 40, 30},
+      {"Tor", "f3", 309, 290, 40, 30},          {"Tor", "f4", 360, 288, 40, 30},
+      {"hut_o", "Hotspot2", 312, 200, 49, 49},  {"regal", "zettel2", 360, 320, 73, 49},
+      {"schrank", "zettel3", 192, 456, 33, 25}, {"Trees", "zettel1", 208, 368, 57, 33},
+  };
+  for (const Area& a : areas) {
+    SCOPED_TRACE(std::string(a.window) + "." + a.name);
+    TForm* f = Window(a.window);
+    ASSERT_NE(f, nullptr);
+    auto* c = dynamic_cast<TControl*>(f->FindComponent(a.name));
+    ASSERT_NE(c, nullptr);
+    const int r = a.left + a.width - 1, b = a.top + a.height - 1;
+    for (auto [x, y] : {std::pair{a.left, a.top}, {r, a.top}, {a.left, b}, {r, b}})
+      EXPECT_EQ(f->ControlAtPos(x, y), c) << x << ", " << y;
+    for (auto [x, y] : {std::pair{a.left - 1, a.top}, {r + 1, b}, {a.left, a.top - 1}, {r, b + 1}})
+      EXPECT_NE(f->ControlAtPos(x, y), c) << x << ", " << y;
+  }
+}
+
+// What the player sees of the start room's notes button and the film panel.
+TEST_F(LaterWindowsTest, TheNotesButtonIsStretchedAndTheFilmPanelIsBlueWithAquaLetters) {
+  EXPECT_TRUE(Bei_Brunnen_und_Tor->zet->Stretch);
+  EXPECT_EQ(Bei_Brunnen_und_Tor->zet->Picture()->Width(), 122) << "a picture larger than the button";
+  EXPECT_EQ(Flieger->screan->Color(), clBlue);
+  EXPECT_EQ(Flieger->screan->Font.Color, clAqua);
+  EXPECT_EQ(Flieger->screan->Font.Height, -11);
+  EXPECT_EQ(Flieger->screan->Font.Name, "MS Sans Serif");
 }
 
 }  // namespace

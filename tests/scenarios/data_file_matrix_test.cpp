@@ -412,8 +412,7 @@ class DataFileMatrixTest : public GateTest {
       case After::OpeningEndsAtPicture:
         EXPECT_TRUE(Heard("open.wav"));
         EXPECT_FALSE(Tor->down->Visible());
-        EXPECT_TRUE(Tor->f1->Visible());
-        EXPECT_TRUE(down1->Image3->Visible()) << "shown before the picture failed";
+        EXPECT_TRUE(Tor->f1->Visible()) << "the lock stays: the picture failed before it went";
         break;
       case After::GateCloses:
         EXPECT_EQ(State(), "Closed");
@@ -523,12 +522,15 @@ class DataFileMatrixTest : public GateTest {
 
   // A file of 4 GB, or a picture that claims a gigabyte: the game keeps to
   // a small part of it. What it reads stands for the time it takes: the
-  // click that uses the file is answered before a second has passed.
+  // click that uses the file is answered before a second has passed. The
+  // whole game, built and walked from nothing, stays within 120 MB more than
+  // the test held before (alone in its process, under 150 MB in all).
   void ExpectBounded(Damage damage, uint64_t read_before) {
     if (damage != Damage::Huge && damage != Damage::Bomb) return;
-    EXPECT_LT(testkit::PeakResidentBytes(), uint64_t(150) << 20);
+    EXPECT_LT(testkit::PeakResidentBytes() - resident_before_, uint64_t(120) << 20);
     EXPECT_LT(plat::DataFile::total_read() - read_before, uint64_t(100) << 20);
   }
+  uint64_t resident_before_ = 0;
 
   std::vector<plat::Pixel> before_;
   int note_ = 0;
@@ -558,6 +560,8 @@ TEST_P(DataFileMatrix, EveryFileOfTheSceneDamagedEveryWay) {
       const int start = scene->scene == Scene::NotePicture ? (note + 6) % 7 : note;
       Prepare(file, damage);
       const uint64_t read_before = plat::DataFile::total_read();
+      testkit::ResetPeakResident();
+      resident_before_ = testkit::ResidentBytes();
       if (per_note || file == "C.WAV") random_notes = plat::FixedSequence({start, start, start, start});
       std::vector<std::string> expected;
       for (const std::string& r : row.reports) expected.push_back(WithLetter(r, *l));

@@ -1,7 +1,9 @@
 // The game asked to end (a signal, the session ending) while the popup menu
 // or an error report is open: the run ends with exit code 0 as "Beenden"
-// does, and everything is freed, down to the backend's windows. Run under
-// LeakSanitizer, anything left behind is also reported as a leak.
+// does, and everything is freed, down to the backend's windows. The test
+// command builds the game-level tests without sanitizers: what is freed is
+// checked here by the backend's windows; the toolkit's own quit test runs
+// under LeakSanitizer.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -277,6 +277,42 @@ TEST_F(SplashTest, WithoutTheSplashNothingWaits) {
   EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
 }
 
+// The splash's lines, its panel and its film player as the player gets them.
+TEST_F(SplashTest, TheSplashsLettersPanelAndFilmAreAsDefined) {
+  ASSERT_TRUE(BuildGame(kPath));
+  TSplashScreenForm* s = SplashScreenForm;
+  ASSERT_NE(s, nullptr);
+  struct Line {
+    TLabel* label;
+    const char* font;
+    int height;
+    TColor colour;
+    unsigned style;
+    TAlignment alignment;
+  };
+  const Line lines[] = {
+      {s->Label8, "Arial", -12, clGray, 0, taLeftJustify},
+      {s->vers1, "Arial", -15, TColor(7632058), fsBold, taRightJustify},
+      {s->Label6, "Small Fonts", -7, clSilver, 0, taLeftJustify},
+      {s->Label4, "Arial", -12, clGray, 0, taLeftJustify},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.label->Name);
+    EXPECT_EQ(l.label->Font.Name, l.font);
+    EXPECT_EQ(l.label->Font.Height, l.height);
+    EXPECT_EQ(l.label->Font.Color, l.colour);
+    EXPECT_EQ(l.label->Font.Style, l.style);
+    EXPECT_EQ(l.label->Alignment, l.alignment);
+    EXPECT_TRUE(l.label->Transparent);
+  }
+  // "32-Bit" stands on the panel's right edge, past what the panel shows.
+  EXPECT_EQ(s->Label8->Left(), s->Panel1->Width() - 1);
+  EXPECT_EQ(s->Label8->Top(), 0);
+  EXPECT_EQ(s->Panel1->BevelInner, bvLowered);
+  EXPECT_EQ(s->mplDrehendesP->DeviceType, dtAVIVideo);
+  EXPECT_FALSE(s->mplDrehendesP->AutoRewind);
+}
+
 struct BadFilm {
   const char* what;
   std::vector<uint8_t> bytes;

@@ -172,7 +172,6 @@ TEST_F(StartupTest, AnErrorWhileAWindowIsBuiltEndsStartUpWithTheLastResortReport
   for (const FatalCase& c : kFatal) {
     SCOPED_TRACE(c.what);
     EndGame();
-    StandInsForMissingPictures();
     WriteFile("Ahgeez.mid", Midi());
     c.prepare();
     EXPECT_FALSE(BuildGame("/usr/games/pralo"));
@@ -189,7 +188,6 @@ TEST_F(StartupTest, AnErrorWhileAWindowIsBuiltEndsStartUpWithTheLastResortReport
   }
   // The whole program ends with exit code 1.
   EndGame();
-  StandInsForMissingPictures();
   std::filesystem::remove("Ahgeez.mid");
   EXPECT_EQ(RunGame("/usr/games/pralo"), 1);
   EXPECT_EQ(Bei_Brunnen_und_Tor, nullptr);
