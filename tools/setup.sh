@@ -10,10 +10,12 @@ PRALO_PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcairo2-dev libimagequant-dev libxcursor-dev
 )
+# What tools/deb.sh needs beyond the game's own: the build tools of debian/control.
+PRALO_DEB_PACKAGES=(dpkg-dev debhelper libjpeg-dev pkgconf)
 PRALO_TEST_PACKAGES=(
   sox
   libgtest-dev libgmock-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick libxfixes-dev
-  openbox mutter dbus-daemon weston i3-wm desktop-file-utils appstream dpkg-dev file ccache
+  openbox mutter dbus-daemon weston i3-wm desktop-file-utils appstream dpkg-dev file ccache lintian man-db groff-base
 )
 
 pralo_install() {

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/setup.sh
-pralo_install "${PRALO_PACKAGES[@]}" "${PRALO_TEST_PACKAGES[@]}"
+pralo_install "${PRALO_PACKAGES[@]}" "${PRALO_DEB_PACKAGES[@]}" "${PRALO_TEST_PACKAGES[@]}"
 start=$SECONDS
 
 # Clones of the project share one compiler cache: a second run of this command
