@@ -100,6 +100,14 @@ for part in "$data_dir:Spieldaten" "$prog_dir:Spielprogramm"; do
   mv "$root/$dir.away" "$root/$dir"
   [ "$rc" -eq 1 ] || fail "the launcher without $dir: exit code $rc, not 1"
   grep -q "$word" "$work/e" || fail "the launcher without $dir says: $(cat "$work/e")"
+  # Unreadable: only a user other than root is refused.
+  if [ "$(id -u)" -ne 0 ]; then
+    chmod 000 "$root/$dir"
+    (cd / && "$launcher") >"$work/o" 2>"$work/e"
+    rc=$?
+    chmod 755 "$root/$dir"
+    [ "$rc" -eq 1 ] && grep -q "$word" "$work/e" || fail "the launcher with $dir unreadable: exit code $rc, $(cat "$work/e")"
+  fi
 done
 
 # The .deb.
