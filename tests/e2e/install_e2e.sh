@@ -14,7 +14,7 @@
 set -u
 build=$(readlink -f "$1")
 pics="$2"
-stale="${3:-}"
+stale="${3:+$(readlink -f "$3")}"
 . "$(dirname "$0")/e2e_lib.sh"
 need_tools Xvfb xdotool import convert compare identify xdpyinfo desktop-file-validate appstreamcli dpkg-deb cpack
 need_rooms Bei_Brunnen_und_Tor Brunnen
@@ -92,6 +92,11 @@ fi
 cp "$work/P.avi" "$root/$data_dir/P.avi"
 
 # Without its data folder or its program: a clear message and exit code 1.
+as_user=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+  chmod 755 "$work"
+  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+fi
 for part in "$data_dir:Spieldaten" "$prog_dir:Spielprogramm"; do
   dir=${part%%:*} word=${part#*:}
   mv "$root/$dir" "$root/$dir.away"
@@ -100,10 +105,10 @@ for part in "$data_dir:Spieldaten" "$prog_dir:Spielprogramm"; do
   mv "$root/$dir.away" "$root/$dir"
   [ "$rc" -eq 1 ] || fail "the launcher without $dir: exit code $rc, not 1"
   grep -q "$word" "$work/e" || fail "the launcher without $dir says: $(cat "$work/e")"
-  # Unreadable: only a user other than root is refused.
-  if [ "$(id -u)" -ne 0 ]; then
+  # Unreadable: only a user other than root is refused (as root, nobody tries).
+  if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
     chmod 000 "$root/$dir"
-    (cd / && "$launcher") >"$work/o" 2>"$work/e"
+    (cd / && "${as_user[@]}" "$launcher") >"$work/o" 2>"$work/e"
     rc=$?
     chmod 755 "$root/$dir"
     [ "$rc" -eq 1 ] && grep -q "$word" "$work/e" || fail "the launcher with $dir unreadable: exit code $rc, $(cat "$work/e")"
