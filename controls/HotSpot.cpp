@@ -21,4 +21,3 @@ const ClassInfo& THotspot::StaticClass() {
   return info;
 }
 
-void RegisterHotSpot() { RegisterClassInfo(&THotspot::StaticClass()); }

@@ -8,7 +8,3 @@ class THotspot : public TControl {
   static const ClassInfo& StaticClass();
   const ClassInfo& Class() const override { return StaticClass(); }
 };
-
-// Makes THotspot known to window definitions (a static library may drop the
-// unit's own registration when nothing else refers to it).
-void RegisterHotSpot();

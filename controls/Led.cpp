@@ -41,8 +41,6 @@ const ClassInfo& TLED::StaticClass() {
   return info;
 }
 
-void RegisterLed() { RegisterClassInfo(&TLED::StaticClass()); }
-
 void TLED::SetLEDFarbe(TLEDFarbeType v) {
   farbe_ = v;
   Invalidate();

@@ -29,6 +29,3 @@ class TLED : public TGraphicControl {
   TLEDFarbeType farbe_ = Rot;
   TLEDEinAusType ein_aus_ = Ein;
 };
-
-// Makes TLED known to window definitions.
-void RegisterLed();

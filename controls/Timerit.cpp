@@ -15,8 +15,6 @@ const ClassInfo& TTimerIterate::StaticClass() {
   return info;
 }
 
-void RegisterTimerit() { RegisterClassInfo(&TTimerIterate::StaticClass()); }
-
 void TTimerIterate::SetNumTicks(int v) {
   num_ticks_ = v;
   ticks_left_ = v;

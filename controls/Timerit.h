@@ -24,6 +24,3 @@ class TTimerIterate : public TTimer {
   int num_ticks_ = 0;
   int ticks_left_ = 0;
 };
-
-// Makes TTimerIterate known to window definitions.
-void RegisterTimerit();

@@ -85,4 +85,3 @@ const ClassInfo& TWavePlayer::StaticClass() {
   return info;
 }
 
-void RegisterWavePlay() { RegisterClassInfo(&TWavePlayer::StaticClass()); }

@@ -34,6 +34,3 @@ class TWavePlayer : public TComponent {
   bool active_ = false;
   std::string file_name_;  // names the sound in the audio log only
 };
-
-// Makes TWavePlayer known to window definitions.
-void RegisterWavePlay();

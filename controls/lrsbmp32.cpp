@@ -47,8 +47,6 @@ const ClassInfo& TLrsBmp::StaticClass() {
   return info;
 }
 
-void RegisterLrsBmp() { RegisterClassInfo(&TLrsBmp::StaticClass()); }
-
 void TLrsBmp::SetBitMap(const TBitmap* b) {
   bitmap_.Assign(b);
   TakePictureSize();

@@ -37,6 +37,3 @@ class TLrsBmp : public TGraphicControl {
   TColor transparent_color_ = -1;
   bool stretch_ = false;
 };
-
-// Makes TLrsBmp known to window definitions.
-void RegisterLrsBmp();

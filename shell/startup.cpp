@@ -6,6 +6,7 @@
 #include "controls/HotSpot.h"
 #include "controls/Led.h"
 #include "controls/lrsbmp32.h"
+#include "controls/registry.h"
 #include "controls/Timerit.h"
 #include "controls/WavePlay.h"
 #include "platform/toolkit/MPlayer.h"
@@ -97,11 +98,7 @@ bool BuildGame(const std::string& program_path) {
   InitToolkit(program_path);
   Application->PaintAhead().SetBudget(kPaintAheadBudget);
   g_module = ModuleName(program_path);
-  RegisterHotSpot();
-  RegisterTimerit();
-  RegisterWavePlay();
-  RegisterLed();
-  RegisterLrsBmp();
+  RegisterGameControls();
   RegisterGameDefinitions();
   SplashStep(program_path);
   Application->Title = "PRALO";

@@ -4,6 +4,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/toolkit/buttons.h"
+#include "platform/toolkit/class_table.h"
 #include "platform/toolkit/cursor_file.h"
 #include "platform/toolkit/extctrls.h"
 #include "platform/toolkit/menus.h"
@@ -378,11 +379,9 @@ void InitToolkit(const std::string& program_path) {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
   // Definitions may name these classes once the toolkit is up.
-  for (const ClassInfo* c : {&TImage::StaticClass(), &TLabel::StaticClass(), &TPanel::StaticClass(),
-                             &TButton::StaticClass(), &TBitBtn::StaticClass(), &TTimer::StaticClass(),
-                             &TMenuItem::StaticClass(), &TPopupMenu::StaticClass(), &TMediaPlayer::StaticClass()}) {
-    RegisterClassInfo(c);
-  }
+#define PRALO_REGISTER(cls, header) RegisterClassInfo(&cls::StaticClass());
+  PRALO_TOOLKIT_CLASSES(PRALO_REGISTER)
+#undef PRALO_REGISTER
   Application->Title = TApplication::DefaultTitle(program_path);
   // The program's icon, for the task bar and window list.
   if (auto bytes = plat::find_resource("MAINICON"); !bytes.empty()) {

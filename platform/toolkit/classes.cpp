@@ -23,11 +23,7 @@ const ClassInfo* FindClassInfo(const std::string& name) {
   return it == registry().end() ? nullptr : it->second;
 }
 
-bool SameIdent(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
+bool SameIdent(const std::string& a, const std::string& b) { return definition::SameName(a, b); }
 
 const PropInfo* ClassInfo::FindProp(const std::string& prop) const {
   // A class may redeclare an inherited property; the nearest one wins.

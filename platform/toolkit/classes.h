@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "platform/core/datafile.h"
 #include "platform/core/errors.h"
+#include "platform/definition/grammar.h"
 
 class TObject;
 class TPersistent;
@@ -31,13 +33,10 @@ class TObject {
 
 // ---- values as they stand in a definition ---------------------------------
 
-struct Ident {
-  std::string name;
-  bool operator==(const Ident&) const = default;
-};
-using SetValue = std::vector<std::string>;
-using Binary = std::vector<uint8_t>;
-using Value = std::variant<int64_t, bool, std::string, Ident, SetValue, Binary>;
+using definition::Binary;
+using definition::Ident;
+using definition::SetValue;
+using definition::Value;
 
 // ---- handler tables: event names bind to methods of the root window ------
 
@@ -357,6 +356,17 @@ struct Event {
     handler_name = std::move(n);
   }
 };
+
+// The handler signature of an event member: the generated window bases
+// declare their handlers with it.
+template <class E>
+struct EventSignatureOf;
+template <class Sig>
+struct EventSignatureOf<Event<Sig>> {
+  using type = Sig;
+};
+template <class E>
+using EventSignature = typename EventSignatureOf<E>::type;
 
 namespace props {
 

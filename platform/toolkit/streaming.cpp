@@ -1,6 +1,5 @@
 #include "platform/toolkit/streaming.h"
 
-#include <cctype>
 #include <map>
 
 namespace {
@@ -27,232 +26,10 @@ void ReadDefinition(TComponent* root, const std::string& name) {
 
 // ---- parsing -------------------------------------------------------------------
 
-struct TReader::Node {
-  std::string name, cls;
-  int line = 0;
-  std::vector<std::pair<std::string, std::pair<Value, int>>> props;  // name, value, line
-  std::vector<Node> children;
-};
-
 TReader::TReader(std::string_view text, std::string where) : text_(text), where_(std::move(where)) {}
 
 void TReader::Fail(int line, const std::string& what) const {
   throw EDefinitionError("Fensterdefinition " + where_ + ", Zeile " + std::to_string(line) + ": " + what);
-}
-
-namespace {
-
-class Lexer {
- public:
-  explicit Lexer(const std::string& s) : s_(s) {}
-  int line() const { return line_; }
-
-  void SkipSpace() {
-    while (p_ < s_.size()) {
-      char c = s_[p_];
-      if (c == '\n') {
-        ++line_;
-        ++p_;
-      } else if (c == ' ' || c == '\t' || c == '\r') {
-        ++p_;
-      } else if (c == '/' && p_ + 1 < s_.size() && s_[p_ + 1] == '/') {
-        while (p_ < s_.size() && s_[p_] != '\n') ++p_;
-      } else {
-        break;
-      }
-    }
-  }
-  bool AtEnd() {
-    SkipSpace();
-    return p_ >= s_.size();
-  }
-  char Peek() {
-    SkipSpace();
-    return p_ < s_.size() ? s_[p_] : '\0';
-  }
-  bool Accept(char c) {
-    if (Peek() == c) {
-      ++p_;
-      return true;
-    }
-    return false;
-  }
-  static bool IdentChar(char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '.'; }
-  std::string Word() {
-    SkipSpace();
-    size_t b = p_;
-    while (p_ < s_.size() && IdentChar(s_[p_])) ++p_;
-    return s_.substr(b, p_ - b);
-  }
-  // Reads one value; returns false with `err` on a syntax error.
-  bool ReadValue(Value& out, std::string& err) {
-    char c = Peek();
-    if (c == '-' || std::isdigit((unsigned char)c)) {
-      bool neg = Accept('-');
-      size_t b = p_;
-      while (p_ < s_.size() && std::isdigit((unsigned char)s_[p_])) ++p_;
-      if (b == p_ || (p_ - b) > 18) {
-        err = "Zahl erwartet";
-        return false;
-      }
-      int64_t v = std::stoll(s_.substr(b, p_ - b));
-      out = neg ? -v : v;
-      return true;
-    }
-    if (c == '\'' || c == '#') return ReadString(out, err);
-    if (c == '[') {
-      ++p_;
-      SetValue set;
-      while (!Accept(']')) {
-        std::string w = Word();
-        if (w.empty()) {
-          err = "Name oder ] erwartet";
-          return false;
-        }
-        set.push_back(w);
-        if (Peek() != ']' && !Accept(',')) {
-          err = ", oder ] erwartet";
-          return false;
-        }
-      }
-      out = set;
-      return true;
-    }
-    if (c == '{') {
-      ++p_;
-      Binary bytes;
-      int half = -1;
-      for (;;) {
-        SkipSpace();
-        if (p_ >= s_.size()) {
-          err = "} fehlt";
-          return false;
-        }
-        char h = s_[p_++];
-        if (h == '}') break;
-        int d = std::isdigit((unsigned char)h) ? h - '0'
-                : (h >= 'A' && h <= 'F')      ? h - 'A' + 10
-                : (h >= 'a' && h <= 'f')      ? h - 'a' + 10
-                                              : -1;
-        if (d < 0) {
-          err = "Hexadezimalziffer erwartet";
-          return false;
-        }
-        if (half < 0) {
-          half = d;
-        } else {
-          bytes.push_back(uint8_t(half * 16 + d));
-          half = -1;
-        }
-      }
-      if (half >= 0) {
-        err = "ungerade Zahl von Hexadezimalziffern";
-        return false;
-      }
-      out = bytes;
-      return true;
-    }
-    std::string w = Word();
-    if (w.empty()) {
-      err = "Wert erwartet";
-      return false;
-    }
-    if (w == "True" || w == "true") {
-      out = true;
-    } else if (w == "False" || w == "false") {
-      out = false;
-    } else {
-      out = Ident{w};
-    }
-    return true;
-  }
-
- private:
-  bool ReadString(Value& out, std::string& err) {
-    std::string text;
-    for (;;) {
-      char c = Peek();
-      if (c == '\'') {
-        ++p_;
-        for (;;) {
-          if (p_ >= s_.size() || s_[p_] == '\n') {
-            err = "Text ohne Ende";
-            return false;
-          }
-          if (s_[p_] == '\'') {
-            if (p_ + 1 < s_.size() && s_[p_ + 1] == '\'') {
-              text += '\'';
-              p_ += 2;
-              continue;
-            }
-            ++p_;
-            break;
-          }
-          text += s_[p_++];
-        }
-      } else if (c == '#') {
-        ++p_;
-        size_t b = p_;
-        while (p_ < s_.size() && std::isdigit((unsigned char)s_[p_])) ++p_;
-        if (b == p_ || p_ - b > 3) {
-          err = "Zeichencode erwartet";
-          return false;
-        }
-        int code = std::stoi(s_.substr(b, p_ - b));
-        if (code > 255) {
-          err = "Zeichencode zu groß";
-          return false;
-        }
-        text += char(code);
-      } else {
-        break;
-      }
-    }
-    out = text;
-    return true;
-  }
-
-  const std::string& s_;
-  size_t p_ = 0;
-  int line_ = 1;
-};
-
-}  // namespace
-
-void TReader::Parse(std::vector<Node>& out) {
-  Lexer lx(text_);
-  std::vector<Node*> stack;
-  std::vector<Node> roots;
-  while (!lx.AtEnd()) {
-    int line = lx.line();
-    std::string w = lx.Word();
-    if (w.empty()) Fail(lx.line(), "unerwartetes Zeichen '" + std::string(1, lx.Peek()) + "'");
-    if (w == "object") {
-      Node n;
-      n.line = line;
-      n.name = lx.Word();
-      if (!lx.Accept(':')) Fail(line, ": nach dem Objektnamen erwartet");
-      n.cls = lx.Word();
-      if (n.name.empty() || n.cls.empty()) Fail(line, "Objektname und Klasse erwartet");
-      if (n.name.find('.') != std::string::npos) Fail(line, "Ungültiger Objektname " + n.name);
-      std::vector<Node>& list = stack.empty() ? roots : stack.back()->children;
-      list.push_back(std::move(n));
-      stack.push_back(&list.back());
-    } else if (w == "end") {
-      if (stack.empty()) Fail(line, "end ohne object");
-      stack.pop_back();
-    } else {
-      if (stack.empty()) Fail(line, "Eigenschaft außerhalb eines Objekts");
-      if (!lx.Accept('=')) Fail(line, "= nach " + w + " erwartet");
-      Value v;
-      std::string err;
-      if (!lx.ReadValue(v, err)) Fail(lx.line(), err);
-      stack.back()->props.push_back({w, {std::move(v), line}});
-    }
-  }
-  if (!stack.empty()) Fail(lx.line(), "end fehlt für " + stack.back()->name);
-  if (roots.size() != 1) Fail(lx.line(), "genau ein Wurzelobjekt erwartet");
-  out = std::move(roots);
 }
 
 void TReader::SetProperty(TPersistent* obj, const std::string& prop, const Value& v, int line) {
@@ -302,15 +79,15 @@ class ReadFiler : public TFiler {
 
 }  // namespace
 
-void TReader::Apply(const Node& node, TComponent* obj, TComponent* parent_obj) {
+void TReader::Apply(const definition::Object& node, TComponent* obj, TComponent* parent_obj) {
   obj->ComponentState |= csLoading | csReading;
   loaded_.push_back(obj);
   obj->Name = node.name;
   if (parent_obj) obj->SetParentComponent(parent_obj);
-  for (const auto& [prop, vl] : node.props) {
-    const auto& [value, line] = vl;
-    // Its parts are found by the name they were read under: no renaming.
-    if (prop == "Name") {
+  for (const auto& [prop, value, line] : node.props) {
+    // Its parts are found by the name they were read under: no renaming, in
+    // whatever letter case the property is written.
+    if (SameIdent(prop, "Name")) {
       const auto* s = std::get_if<std::string>(&value);
       if (!s || *s != node.name) Fail(line, "Der Name " + (s ? *s : std::string("?")) + " passt nicht zum Objekt " + node.name);
       continue;
@@ -326,7 +103,7 @@ void TReader::Apply(const Node& node, TComponent* obj, TComponent* parent_obj) {
     }
     SetProperty(obj, prop, value, line);
   }
-  for (const Node& child : node.children) {
+  for (const definition::Object& child : node.children) {
     const ClassInfo* info = FindClassInfo(child.cls);
     if (!info || !info->create) Fail(child.line, "unbekannte Klasse " + child.cls);
     if (root_->FindComponent(child.name)) Fail(child.line, "doppelter Name " + child.name);
@@ -349,9 +126,12 @@ void TReader::AddFixup(const std::string& component_name, std::function<void(TCo
 
 void TReader::ReadRootComponent(TComponent* root) {
   root_ = root;
-  std::vector<Node> roots;
-  Parse(roots);
-  const Node& top = roots.front();
+  definition::Object top;
+  try {
+    top = definition::Parse(text_);
+  } catch (const definition::SyntaxError& e) {
+    Fail(e.line(), e.what());
+  }
   if (top.cls != root->ClassName()) {
     Fail(top.line, "Klasse " + top.cls + " passt nicht zu " + root->ClassName());
   }
@@ -366,98 +146,47 @@ void TReader::ReadRootComponent(TComponent* root) {
 
 // ---- writing -----------------------------------------------------------------------
 
-std::string FormatValue(const Value& v, int indent) {
-  struct Visitor {
-    int indent;
-    std::string operator()(int64_t i) const { return std::to_string(i); }
-    std::string operator()(bool b) const { return b ? "True" : "False"; }
-    std::string operator()(const std::string& s) const {
-      std::string out;
-      bool open = false;
-      for (unsigned char c : s) {
-        if (c < 32 || c == 127) {
-          if (open) out += '\'';
-          open = false;
-          out += '#' + std::to_string(int(c));
-        } else {
-          if (!open) out += '\'';
-          open = true;
-          if (c == '\'') out += '\'';
-          out += char(c);
-        }
-      }
-      if (open) out += '\'';
-      if (out.empty()) out = "''";
-      return out;
-    }
-    std::string operator()(const Ident& id) const { return id.name; }
-    std::string operator()(const SetValue& set) const {
-      std::string out = "[";
-      for (size_t i = 0; i < set.size(); ++i) out += (i ? ", " : "") + set[i];
-      return out + "]";
-    }
-    std::string operator()(const Binary& b) const {
-      static const char* hex = "0123456789ABCDEF";
-      std::string out = "{";
-      for (size_t i = 0; i < b.size(); ++i) {
-        if (i % 32 == 0) out += "\n" + std::string(size_t(indent + 2), ' ');
-        out += hex[b[i] >> 4];
-        out += hex[b[i] & 15];
-      }
-      return out + "}";
-    }
-  };
-  return std::visit(Visitor{indent}, v);
-}
-
 namespace {
 
 class WriteFiler : public TFiler {
  public:
-  WriteFiler(std::string& out, int indent) : out_(out), indent_(indent) {}
+  explicit WriteFiler(definition::Object& out) : out_(out) {}
   void DefineBinaryProperty(const std::string& name, std::function<void(const Binary&)>,
                             std::function<Binary()> write, bool has_data) override {
-    if (!has_data) return;
-    out_ += std::string(size_t(indent_), ' ') + name + " = " + FormatValue(write(), indent_) + "\n";
+    if (has_data) out_.props.push_back({name, write(), 0});
   }
 
  private:
-  std::string& out_;
-  int indent_;
+  definition::Object& out_;
 };
 
-void WriteProps(std::string& out, TPersistent* obj, const std::string& prefix, int indent) {
+void WriteProps(definition::Object& out, TPersistent* obj, const std::string& prefix) {
   for (const PropInfo* p : obj->Class().AllProps()) {
     if (p->name == "Name") continue;
     if (p->sub) {
-      WriteProps(out, p->sub(obj), prefix + p->name + ".", indent);
+      WriteProps(out, p->sub(obj), prefix + p->name + ".");
       continue;
     }
     if (!p->write) continue;
-    if (auto v = p->write(obj)) {
-      out += std::string(size_t(indent), ' ') + prefix + p->name + " = " + FormatValue(*v, indent) + "\n";
-    }
+    if (auto v = p->write(obj)) out.props.push_back({prefix + p->name, std::move(*v), 0});
   }
 }
 
-void WriteObject(std::string& out, TComponent* root, TComponent* obj, int indent) {
-  const std::string pad(size_t(indent), ' ');
-  out += pad + "object " + obj->Name + ": " + obj->ClassName() + "\n";
-  WriteProps(out, obj, "", indent + 2);
-  WriteFiler filer(out, indent + 2);
+definition::Object WriteObject(TComponent* root, TComponent* obj) {
+  definition::Object out;
+  out.name = obj->Name;
+  out.cls = obj->ClassName();
+  WriteProps(out, obj, "");
+  WriteFiler filer(out);
   obj->DefineProperties(filer);
   for (int i = 0; i < root->ComponentCount(); ++i) {
     TComponent* c = root->Components(i);
     TComponent* parent = c->GetParentComponent();
-    if (parent == obj || (obj == root && parent == nullptr)) WriteObject(out, root, c, indent + 2);
+    if (parent == obj || (obj == root && parent == nullptr)) out.children.push_back(WriteObject(root, c));
   }
-  out += pad + "end\n";
+  return out;
 }
 
 }  // namespace
 
-std::string TWriter::WriteRootComponent(TComponent* root) {
-  std::string out;
-  WriteObject(out, root, root, 0);
-  return out;
-}
+std::string TWriter::WriteRootComponent(TComponent* root) { return definition::Format(WriteObject(root, root)); }

@@ -1,16 +1,7 @@
 #pragma once
-// Window definitions: a small text format in the spirit of classic form files.
-//
-//   object Tor: TTor
-//     ClientWidth = 640
-//     OnActivate = FormActivate
-//     object Image1: TImage
-//       Picture = 'ROOM_Tor'        (a built-in picture by name)
-//     end
-//   end
-//
-// Values: numbers, True/False, 'text' (with '' and #nn), names, [sets],
-// {hex bytes}. Nested objects are created in the order they stand.
+// Window definitions read into components and written back (the grammar is
+// platform/definition/grammar.h). Nested objects are created in the order
+// they stand; a picture property names a built-in picture.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,9 +25,7 @@ class TReader {
   TComponent* Root() const { return root_; }
 
  private:
-  struct Node;
-  void Parse(std::vector<Node>& out);
-  void Apply(const Node& node, TComponent* obj, TComponent* parent_obj);
+  void Apply(const definition::Object& node, TComponent* obj, TComponent* parent_obj);
   void SetProperty(TPersistent* obj, const std::string& prop, const Value& v, int line);
   [[noreturn]] void Fail(int line, const std::string& what) const;
 
@@ -61,8 +50,7 @@ void ReadDefinition(TComponent* root, const std::string& name);
 std::string_view FindDefinition(const std::string& name);
 void RegisterDefinition(const std::string& name, std::string_view text);
 
-// The textual form of a single value, as the writer stores it.
-std::string FormatValue(const Value& v, int indent);
+using definition::FormatValue;
 
 namespace props {
 

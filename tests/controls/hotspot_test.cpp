@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/HotSpot.h"
+#include "controls/registry.h"
 #include "tests/common/control_fixtures.h"
 
 using namespace ctltest;
@@ -27,7 +28,7 @@ class HotspotTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    RegisterHotSpot();
+    RegisterGameControls();
     for (int n : {2, 4, 6, 7, 8}) Screen->SetCursor(n, Shape());
   }
 };

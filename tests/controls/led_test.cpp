@@ -8,6 +8,7 @@
 
 #include "controls/HotSpot.h"
 #include "controls/Led.h"
+#include "controls/registry.h"
 #include "tests/common/control_fixtures.h"
 
 using namespace ctltest;
@@ -49,7 +50,7 @@ class LedTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    RegisterLed();
+    RegisterGameControls();
   }
   void UseTestImages() {
     images_.clear();
@@ -212,7 +213,7 @@ TEST_F(LedTest, RoundTripsThroughAWindowDefinition) {
 }
 
 TEST_F(LedTest, AHotspotLaidExactlyOverTheLedTakesItsClicksAndLeavesItVisible) {
-  RegisterHotSpot();
+  RegisterGameControls();
   int clicks = 0;
   handlers["ledHOTClick"] = testkit::Notify([&](TObject*) { ++clicks; });
   TTestForm* f = Make(Room(Led("LED", 240, 376, "Rot", "Aus") +

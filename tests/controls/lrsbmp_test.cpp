@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/lrsbmp32.h"
+#include "controls/registry.h"
 #include "tests/common/control_fixtures.h"
 
 using namespace ctltest;
@@ -31,7 +32,7 @@ class LrsBmpTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    RegisterLrsBmp();
+    RegisterGameControls();
   }
   // Lays `px` over the built-in picture `name` for this test.
   void Picture(const std::string& name, const plat::Pixmap& px) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/Timerit.h"
+#include "controls/registry.h"
 #include "tests/common/control_fixtures.h"
 
 using namespace ctltest;
@@ -36,7 +37,7 @@ class TimeritTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    RegisterTimerit();
+    RegisterGameControls();
     handlers["sounderTimer"] = testkit::Notify([this](TObject* s) {
       EXPECT_EQ(s, timer);
       log("timer");

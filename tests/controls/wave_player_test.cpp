@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "controls/registry.h"
 #include "platform/core/errors.h"
 #include "platform/media/audio_log.h"
 #include "platform/media/simple_sound.h"
@@ -20,7 +21,7 @@ using plat::Millis;
 class WavePlayerTest : public testkit::ToolkitTest {
  protected:
   void SetUp() override {
-    RegisterWavePlay();
+    RegisterGameControls();
     capture_ = fresh_sound();
   }
   void TearDown() override { end_sound(); }

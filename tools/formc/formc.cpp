@@ -2,61 +2,41 @@
 // class: one typed field per named object and the tables that bind fields and
 // handlers by name. The window class derives from the generated base and
 // declares its handlers; a handler the definition names but the class lacks
-// leaves the class abstract, so the game does not compile.
+// leaves the class abstract, so the game does not compile. Each handler's
+// signature is that of the event it is bound to, taken from the event's own
+// declaration in the control's class.
 //
 //   formc <definition.form> <unit name> <out.h> <out.cpp>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "controls/class_table.h"
+#include "platform/definition/grammar.h"
+#include "platform/toolkit/class_table.h"
+
 namespace {
 
-struct Object {
+struct Field {
   std::string name, cls;
 };
 
+// One handler and the events (class, event) it is bound to.
 struct Handler {
-  std::string name, params, event;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> events;
 };
 
 // The header that declares each class a definition may name.
 const std::map<std::string, std::string>& ClassHeaders() {
-  static const std::map<std::string, std::string> m = {
-      {"TImage", "platform/toolkit/extctrls.h"},   {"TLabel", "platform/toolkit/stdctrls.h"},
-      {"TPanel", "platform/toolkit/extctrls.h"},   {"TButton", "platform/toolkit/stdctrls.h"},
-      {"TBitBtn", "platform/toolkit/buttons.h"},   {"TTimer", "platform/toolkit/extctrls.h"},
-      {"TPopupMenu", "platform/toolkit/menus.h"},  {"TMenuItem", "platform/toolkit/menus.h"},
-      {"TMediaPlayer", "platform/toolkit/MPlayer.h"}, {"THotspot", "controls/HotSpot.h"},
-      {"TTimerIterate", "controls/Timerit.h"},     {"TWavePlayer", "controls/WavePlay.h"},
-      {"TLED", "controls/Led.h"},                  {"TLrsBmp", "controls/lrsbmp32.h"},
-  };
-  return m;
-}
-
-// Each event's handler parameters.
-const std::map<std::string, std::string>& EventParams() {
-  static const std::map<std::string, std::string> m = {
-      {"OnClick", "TObject* Sender"},
-      {"OnDblClick", "TObject* Sender"},
-      {"OnCreate", "TObject* Sender"},
-      {"OnDestroy", "TObject* Sender"},
-      {"OnShow", "TObject* Sender"},
-      {"OnHide", "TObject* Sender"},
-      {"OnActivate", "TObject* Sender"},
-      {"OnDeactivate", "TObject* Sender"},
-      {"OnTimer", "TObject* Sender"},
-      {"OnNotify", "TObject* Sender"},
-      {"OnMouseMove", "TObject* Sender, TShiftState Shift, int X, int Y"},
-      {"OnMouseDown", "TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y"},
-      {"OnMouseUp", "TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y"},
-      {"OnLastTick", "TObject* Sender, int iCurrentTick"},
-  };
+#define PRALO_ENTRY(cls, header) {#cls, header},
+  static const std::map<std::string, std::string> m = {PRALO_TOOLKIT_CLASSES(PRALO_ENTRY)
+                                                           PRALO_GAME_CONTROLS(PRALO_ENTRY)};
+#undef PRALO_ENTRY
   return m;
 }
 
@@ -78,62 +58,43 @@ void WriteIfChanged(const std::string& path, const std::string& text) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: formc <definition.form> <unit> <out.h> <out.cpp>\n";
-    return 2;
-  }
-  const std::string file = argv[1], unit = argv[2];
-  std::ifstream in(file);
-  if (!in) {
-    std::cerr << "formc: cannot read " << file << "\n";
-    return 1;
-  }
-  const std::regex object_re(R"(^\s*object\s+([A-Za-z_][A-Za-z0-9_]*)\s*:\s*([A-Za-z_][A-Za-z0-9_]*)\s*$)");
-  const std::regex end_re(R"(^\s*end\s*$)");
-  const std::regex event_re(R"(^\s*(On[A-Za-z]+)\s*=\s*([A-Za-z_][A-Za-z0-9_]*)\s*$)");
-
-  Object root;
-  std::vector<Object> fields;
+struct Window {
+  std::string file;
+  std::vector<Field> fields;
   std::vector<Handler> handlers;
   std::map<std::string, size_t> handler_index;
   std::set<std::string> field_names;
-  int depth = 0, n = 0;
-  std::string line;
-  std::smatch m;
-  while (std::getline(in, line)) {
-    ++n;
-    if (std::regex_match(line, m, object_re)) {
-      if (depth == 0) {
-        if (!root.name.empty()) Fail(file, n, "a second window in one definition");
-        root = {m[1], m[2]};
-      } else {
-        if (!ClassHeaders().count(m[2])) Fail(file, n, "unknown class " + m[2].str());
-        if (!field_names.insert(m[1]).second) Fail(file, n, "the name " + m[1].str() + " is used twice");
-        fields.push_back({m[1], m[2]});
-      }
-      ++depth;
-    } else if (std::regex_match(line, end_re)) {
-      if (--depth < 0) Fail(file, n, "end without object");
-    } else if (std::regex_match(line, m, event_re)) {
-      auto params = EventParams().find(m[1]);
-      if (params == EventParams().end()) Fail(file, n, "unknown event " + m[1].str());
-      auto [it, fresh] = handler_index.emplace(m[2], handlers.size());
-      if (fresh) {
-        handlers.push_back({m[2], params->second, m[1]});
-      } else if (handlers[it->second].params != params->second) {
-        Fail(file, n, m[2].str() + " is bound to events of different kinds");
-      }
+
+  // The object's events: every property starting with "On" that names a method.
+  void Events(const definition::Object& o, const std::string& cls) {
+    for (const definition::Property& p : o.props) {
+      const auto* method = std::get_if<definition::Ident>(&p.value);
+      if (p.name.size() < 3 || !definition::SameName(p.name.substr(0, 2), "On") || !method) continue;
+      auto [it, fresh] = handler_index.emplace(method->name, handlers.size());
+      if (fresh) handlers.push_back({method->name, {}});
+      handlers[it->second].events.emplace_back(cls, p.name);
     }
   }
-  if (root.name.empty() || depth != 0) Fail(file, n, "the definition is incomplete");
 
+  void Children(const definition::Object& o) {
+    for (const definition::Object& c : o.children) {
+      if (!ClassHeaders().count(c.cls)) Fail(file, c.line, "unknown class " + c.cls);
+      if (!field_names.insert(c.name).second) Fail(file, c.line, "the name " + c.name + " is used twice");
+      fields.push_back({c.name, c.cls});
+      Events(c, c.cls);
+      Children(c);
+    }
+  }
+};
+
+std::string SignatureOf(const std::pair<std::string, std::string>& event) {
+  return "EventSignature<decltype(" + event.first + "::" + event.second + ")>";
+}
+
+std::string Header(const std::string& unit, const definition::Object& root, const Window& w) {
   const std::string base = root.cls + "Base";
   std::set<std::string> headers = {"platform/toolkit/form.h"};
-  for (const Object& f : fields) headers.insert(ClassHeaders().at(f.cls));
-
+  for (const Field& f : w.fields) headers.insert(ClassHeaders().at(f.cls));
   std::ostringstream h;
   h << "// Generated by formc from " << unit << ".form; do not edit.\n#pragma once\n#include <string>\n\n";
   for (const std::string& inc : headers) h << "#include \"" << inc << "\"\n";
@@ -144,30 +105,66 @@ int main(int argc, char** argv) {
   h << "  static const ClassInfo& StaticClass() {\n";
   h << "    static const ClassInfo info = FormClassInfo(\"" << root.cls << "\");\n    return info;\n  }\n";
   h << "  const ClassInfo& Class() const override { return StaticClass(); }\n\n";
-  for (const Object& f : fields) h << "  " << f.cls << "* " << f.name << " = nullptr;\n";
-  if (!handlers.empty()) h << "\n";
-  for (const Handler& hd : handlers) h << "  virtual void " << hd.name << "(" << hd.params << ") = 0;\n";
+  for (const Field& f : w.fields) h << "  " << f.cls << "* " << f.name << " = nullptr;\n";
+  if (!w.handlers.empty()) h << "\n";
+  for (const Handler& hd : w.handlers) {
+    h << "  virtual " << SignatureOf(hd.events.front()) << " " << hd.name << " = 0;\n";
+    for (size_t i = 1; i < hd.events.size(); ++i) {
+      h << "  static_assert(std::is_same_v<" << SignatureOf(hd.events.front()) << ", " << SignatureOf(hd.events[i])
+        << ">, \"" << hd.name << " is bound to events of different kinds\");\n";
+    }
+  }
   h << "\n  HandlerRef FindHandler(const std::string& n) const override;\n";
   h << "  void BindField(const std::string& n, TComponent* c) override;\n};\n";
+  return h.str();
+}
 
+std::string Source(const std::string& unit, const definition::Object& root, const Window& w) {
+  const std::string base = root.cls + "Base";
   std::ostringstream c;
   c << "// Generated by formc from " << unit << ".form; do not edit.\n";
   c << "#include \"" << unit << "_form.h\"\n\n#include \"platform/toolkit/streaming.h\"\n\n";
   c << root.cls << "* " << root.name << " = nullptr;\n\n";
   c << "HandlerRef " << base << "::FindHandler(const std::string& n) const {\n";
-  if (!handlers.empty()) c << "  auto* self = const_cast<" << base << "*>(this);\n";
-  for (const Handler& hd : handlers) {
+  if (!w.handlers.empty()) c << "  auto* self = const_cast<" << base << "*>(this);\n";
+  for (const Handler& hd : w.handlers) {
     c << "  if (n == \"" << hd.name << "\") return BindMethod(self, &" << base << "::" << hd.name << ");\n";
   }
   c << "  return {};\n}\n\n";
   c << "void " << base << "::BindField(const std::string& n, TComponent* c) {\n";
-  for (const Object& f : fields) {
+  for (const Field& f : w.fields) {
     c << "  if (n == \"" << f.name << "\") {\n    " << f.name << " = FieldCast<" << f.cls
       << ">(c, n);\n    return;\n  }\n";
   }
   c << "}\n";
+  return c.str();
+}
 
-  WriteIfChanged(argv[3], h.str());
-  WriteIfChanged(argv[4], c.str());
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: formc <definition.form> <unit> <out.h> <out.cpp>\n";
+    return 2;
+  }
+  const std::string file = argv[1], unit = argv[2];
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "formc: cannot read " << file << "\n";
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  definition::Object root;
+  try {
+    root = definition::Parse(text.str());
+  } catch (const definition::SyntaxError& e) {
+    Fail(file, e.line(), e.what());
+  }
+  Window w{file, {}, {}, {}, {}};
+  w.Events(root, "TForm");
+  w.Children(root);
+  WriteIfChanged(argv[3], Header(unit, root, w));
+  WriteIfChanged(argv[4], Source(unit, root, w));
   return 0;
 }

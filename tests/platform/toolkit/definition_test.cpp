@@ -168,6 +168,8 @@ TEST_F(DefinitionTest, ErrorsNameTheDefinitionTheLineAndTheCulprit) {
       // A part is found by the name it was read under.
       {"object Gate: TGate\n  object I: TImage\n    Name = 'z '\n  end\nend\n",
        "Zeile 3: Der Name z  passt nicht zum Objekt I"},
+      {"object Gate: TGate\n  object I: TImage\n    NAME = 'x y'\n  end\nend\n",
+       "Zeile 3: Der Name x y passt nicht zum Objekt I"},
       {"object Gate: TGate\n  object I.J: TImage\n  end\nend\n", "Zeile 2: Ungültiger Objektname I.J"},
   };
   for (const auto& c : cases) {

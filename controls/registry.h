@@ -1,0 +1,3 @@
+#pragma once
+// Makes the game's own controls known to window definitions.
+void RegisterGameControls();
