@@ -17,9 +17,6 @@ char Letter(int note) { return "CDEFGAH"[((note - 1) % kNotes + kNotes) % kNotes
 std::string NotePicture(int note) { return std::string(1, Letter(note)) + ".BMP"; }
 std::string NoteSound(int note) { return std::string(1, Letter(note)) + ".WAV"; }
 
-// The blink counter and mode are kept in the tag and interval of `blinked`.
-enum BlinkMode { kCodeCheck = 0, kLedButton = 1 };
-
 }  // namespace
 
 TImage* TTor::Selector(int i) const { return (TImage* const[]){f1, f2, f3, f4}[i]; }
@@ -58,9 +55,7 @@ void TTor::KeyClick(int i) {
   PlayNote(NoteSound(note));
   const bool last = i == 3;
   if (last) {
-    blinker->SetEnabled(true);
-    blinked->Tag = -6;
-    blinked->SetInterval(kCodeCheck);
+    StartBlinking(kCodeCheck, -6);
   }
   const std::string digit = std::to_string(note);
   tonfolge = i == 0 ? digit : tonfolge + digit;
@@ -79,9 +74,7 @@ void TTor::ledHOTClick(TObject*) {
   SetGateFlag(tonfolge == kSolution);
   if (!GateFlagSet()) return;
   waiter->SetEnabled(true);
-  blinker->SetEnabled(true);
-  blinked->Tag = 0;
-  blinked->SetInterval(kLedButton);
+  StartBlinking(kLedButton, 0);
 }
 
 void TTor::blinkerTimer(TObject*) {
@@ -135,6 +128,12 @@ void TTor::Image2Click(TObject*) {
 }
 
 void TTor::SetGateFlag(bool set) { dooropen->SetCaption(set ? "true" : "false"); }
+
+void TTor::StartBlinking(BlinkMode mode, int count) {
+  blinker->SetEnabled(true);
+  blinked->Tag = count;
+  blinked->SetInterval(mode);
+}
 
 void TTor::PlayNote(const std::string& file) {
   ton->FileName = file;

@@ -26,8 +26,13 @@ class TTor : public TTorBase {
   void downClick(TObject* Sender) override;
   void Image2Click(TObject* Sender) override;
 
-  // The gate flag as the start room and the room below read it.
+  // The gate flag as the start room and the room below read and set it.
   bool GateFlagSet() const { return dooropen->Caption() == "true"; }
+  void SetGateFlag(bool set);
+  // The blinker and its mode, kept with the blink count in the interval and
+  // tag of `blinked`: checking the notes, or the gate opening from the LED.
+  enum BlinkMode { kCodeCheck = 0, kLedButton = 1 };
+  void StartBlinking(BlinkMode mode, int count);
 
  private:
   TImage* Selector(int i) const;
@@ -35,7 +40,6 @@ class TTor : public TTorBase {
   void SelectorClick(int i);
   void KeyClick(int i);
   void CloseGate();
-  void SetGateFlag(bool set);
   // Changes the note player's sound and plays it.
   void PlayNote(const std::string& file);
   void StopNotePlayer();

@@ -35,8 +35,6 @@ void Tdown1::Image3Click(TObject*) {
 
 // Works from below with any notes entered: the gate's blinker does the rest.
 void Tdown1::ledHotClick(TObject*) {
-  Tor->dooropen->SetCaption("true");
-  Tor->blinked->Tag = 0;
-  Tor->blinked->SetInterval(1);
-  Tor->blinker->SetEnabled(true);
+  Tor->SetGateFlag(true);
+  Tor->StartBlinking(TTor::kLedButton, 0);
 }

@@ -22,7 +22,7 @@ void TBei_Brunnen_und_Tor::FormShow(TObject*) { hgrund->Play(); }
 
 void TBei_Brunnen_und_Tor::FormActivate(TObject*) {
   // The file is read afresh each time, so a changed picture shows at once.
-  if (Tor->dooropen->Caption() == "true") {
+  if (Tor->GateFlagSet()) {
     Image1->Picture()->LoadFromFile("bild1o.bmp");
     Image1->Repaint();
   }

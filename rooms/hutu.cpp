@@ -8,9 +8,5 @@ void Thut::Hotspot1Click(TObject*) { Leave(this); }
 
 void Thut::Hotspot2Click(TObject*) { Enter(hut_u); }
 
-void Thut::Hotspot3Click(TObject*) {
-  // A swap with the film panel put away between its two steps.
-  Enter(Flieger);
-  Flieger->screan->Hide();
-  Leave(this);
-}
+// The film panel is put away while both rooms are up.
+void Thut::Hotspot3Click(TObject*) { Swap(this, Flieger, [] { Flieger->screan->Hide(); }); }

@@ -9,8 +9,4 @@ void Tsessel::tisch1Click(TObject*) { Swap(this, tisch); }
 
 void Tsessel::zurueckClick(TObject*) { Swap(this, schale); }
 
-void Tsessel::schrank1Click(TObject*) {
-  // A swap the other way round: the room beneath the group is active for a moment.
-  Leave(this);
-  Enter(schrank);
-}
+void Tsessel::schrank1Click(TObject*) { LeaveFor(this, schrank); }

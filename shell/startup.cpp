@@ -3,13 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "controls/HotSpot.h"
-#include "controls/Led.h"
-#include "controls/lrsbmp32.h"
 #include "controls/registry.h"
-#include "controls/Timerit.h"
-#include "controls/WavePlay.h"
-#include "platform/toolkit/MPlayer.h"
 #include "platform/toolkit/application.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
@@ -45,36 +39,41 @@ namespace {
 
 std::string g_module;
 
-// Every registry reference, in creation order. One list serves creation,
-// lookup and clearing, so the three can never disagree.
+// Every window of the game, in creation order; the first is the main window.
+// One list serves creation, lookup and clearing, so the three can never disagree.
+#define PRALO_WINDOWS(X) \
+  X(Bei_Brunnen_und_Tor) \
+  X(Brunnen) \
+  X(Tor) \
+  X(down1) \
+  X(down2) \
+  X(down3) \
+  X(underroom) \
+  X(underroom_up) \
+  X(Turm1) \
+  X(Turm2) \
+  X(UnderroomKugel) \
+  X(Trees) \
+  X(zettel) \
+  X(Turm_oben) \
+  X(sofa) \
+  X(tisch) \
+  X(schale) \
+  X(sessel) \
+  X(schrank) \
+  X(regal) \
+  X(schilder) \
+  X(hut) \
+  X(hut_u) \
+  X(hut_o) \
+  X(Flieger) \
+  X(loading)
+
 template <class Fn>
 void ForEachReference(Fn&& fn) {
-  fn("Bei_Brunnen_und_Tor", Bei_Brunnen_und_Tor);
-  fn("Brunnen", Brunnen);
-  fn("Tor", Tor);
-  fn("down1", down1);
-  fn("down2", down2);
-  fn("down3", down3);
-  fn("underroom", underroom);
-  fn("underroom_up", underroom_up);
-  fn("Turm1", Turm1);
-  fn("Turm2", Turm2);
-  fn("UnderroomKugel", UnderroomKugel);
-  fn("Trees", Trees);
-  fn("zettel", zettel);
-  fn("Turm_oben", Turm_oben);
-  fn("sofa", sofa);
-  fn("tisch", tisch);
-  fn("schale", schale);
-  fn("sessel", sessel);
-  fn("schrank", schrank);
-  fn("regal", regal);
-  fn("schilder", schilder);
-  fn("hut", hut);
-  fn("hut_u", hut_u);
-  fn("hut_o", hut_o);
-  fn("Flieger", Flieger);
-  fn("loading", loading);
+#define PRALO_REFERENCE(name) fn(#name, name);
+  PRALO_WINDOWS(PRALO_REFERENCE)
+#undef PRALO_REFERENCE
 }
 
 std::string ModuleName(const std::string& program_path) {
@@ -99,6 +98,7 @@ bool BuildGame(const std::string& program_path) {
   Application->PaintAhead().SetBudget(kPaintAheadBudget);
   g_module = ModuleName(program_path);
   RegisterGameControls();
+  RegisterClassInfo(&TSplashScreen::StaticClass());
   RegisterGameDefinitions();
   SplashStep(program_path);
   Application->Title = "PRALO";

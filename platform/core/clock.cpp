@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -24,6 +25,11 @@ std::vector<Pump*>& pumps() {
 
 SteadyClock::SteadyClock() : origin_ns_(steady_ns()) {}
 Millis SteadyClock::now() const { return (steady_ns() - origin_ns_) / 1000000; }
+
+void SteadyClock::sleep_until(Millis t) {
+  const Millis now = this->now();
+  if (t > now) std::this_thread::sleep_for(std::chrono::milliseconds(t - now));
+}
 
 Clock& clock() {
   static SteadyClock steady;

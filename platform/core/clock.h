@@ -12,23 +12,19 @@ class Clock {
   virtual Millis now() const = 0;
   // True when time only moves because a test advances it.
   virtual bool is_virtual() const { return false; }
+  // Returns once the clock reads t or later: a real clock sleeps, a virtual
+  // one moves on to t.
+  virtual void sleep_until(Millis t) = 0;
 };
 
 class SteadyClock : public Clock {
  public:
   SteadyClock();
   Millis now() const override;
+  void sleep_until(Millis t) override;
+
  private:
   int64_t origin_ns_;
-};
-
-class VirtualClock : public Clock {
- public:
-  Millis now() const override { return now_; }
-  bool is_virtual() const override { return true; }
-  void set(Millis t) { now_ = t; }
- private:
-  Millis now_ = 0;
 };
 
 // The clock in force; the steady clock until one is installed.

@@ -5,7 +5,7 @@
 
 #include "platform/core/datafile.h"
 #include "platform/media/audio.h"
-#include "platform/media/audio_log.h"
+#include "platform/media/audio_events.h"
 #include "platform/media/film.h"
 #include "platform/media/media_errors.h"
 #include "platform/media/smf.h"

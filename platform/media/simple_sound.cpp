@@ -1,9 +1,6 @@
 #include "platform/media/simple_sound.h"
 
-#include <chrono>
-#include <thread>
-
-#include "platform/media/audio_log.h"
+#include "platform/media/audio_events.h"
 #include "platform/media/wave.h"
 
 namespace plat::media {
@@ -72,18 +69,18 @@ class Channel : public Pump {
 
   void wait_for_end() {
     const Millis end = end_;
+    // Virtual time jumps to the end at once: nothing else moves it meanwhile.
     if (clock().is_virtual()) {
-      if (auto* vc = dynamic_cast<VirtualClock*>(&clock()); vc && vc->now() < end) vc->set(end);
+      clock().sleep_until(end);
       run_pumps(end);
       return;
     }
-    // The user-interface thread waits as on the original platform, but the
-    // mixer and films keep going.
+    // The caller's thread waits for the sound, but the mixer and films keep going.
     for (Millis now = clock().now(); voice_ && now < end; now = clock().now()) {
       run_pumps(now);
       Millis due = next_pump_due(now);
       if (due < 0 || due > end) due = end;
-      if (due > now) std::this_thread::sleep_for(std::chrono::milliseconds(due - now));
+      clock().sleep_until(due);
     }
     retire(clock().now());
   }

@@ -12,7 +12,7 @@
 
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/bmp.h"
-#include "platform/backends/headless/headless.h"
+#include "tests/common/headless_driver.h"
 #include "platform/core/resources.h"
 #include "shell/startup.h"
 #include "tests/common/media_files.h"

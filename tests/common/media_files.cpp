@@ -15,7 +15,7 @@ extern "C" {
 #include <stdexcept>
 
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/simple_sound.h"
 
 namespace media_test {

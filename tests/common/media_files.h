@@ -13,6 +13,7 @@
 #include "platform/core/clock.h"
 #include "platform/media/audio.h"
 #include "platform/core/pixmap.h"
+#include "tests/common/virtual_clock.h"
 #include "tests/common/work_dir.h"
 
 namespace media_test {

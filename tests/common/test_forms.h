@@ -14,7 +14,7 @@
 #include "platform/toolkit/menus.h"
 #include "platform/toolkit/stdctrls.h"
 #include "platform/toolkit/streaming.h"
-#include "platform/backends/headless/headless.h"
+#include "tests/common/headless_driver.h"
 
 namespace testkit {
 

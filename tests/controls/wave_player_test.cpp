@@ -7,7 +7,7 @@
 
 #include "controls/registry.h"
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/simple_sound.h"
 #include "tests/common/media_files.h"
 #include "tests/common/test_forms.h"

@@ -2,7 +2,7 @@
 // pop-up menu, quitting, the gate picture and the ambient sound.
 #include <gtest/gtest.h>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"

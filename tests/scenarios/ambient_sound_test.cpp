@@ -2,7 +2,7 @@
 // are quiet, and every way back out of them starts the birds again.
 #include <gtest/gtest.h>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "rooms/Game1u1.h"
 #include "tests/common/game_fixture.h"
 

@@ -3,13 +3,13 @@
 // the found notes window is open, and which windows have a task-bar entry.
 #include <gtest/gtest.h>
 
-#include "platform/media/audio_log.h"
 #include "puzzles/Game1u4.h"
 #include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"
 #include "rooms/hut_ou.h"
 #include "shell/Splash.h"
 #include "platform/toolkit/MPlayer.h"
+#include "tests/common/audio_log.h"
 #include "tests/common/game_fixture.h"
 
 using namespace gametest;

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/core/datafile.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "puzzles/Game1u4.h"
 #include "rooms/Fliegeru.h"
 #include "rooms/Game1uk.h"

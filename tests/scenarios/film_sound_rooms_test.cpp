@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "puzzles/Game1u3.h"
 #include "rooms/Fliegeru.h"
 #include "rooms/Game1u1.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
 #include "rooms/Fliegeru.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/random.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/toolkit/text.h"
 #include "rooms/Game1u1.h"
 #include "shell/Splash.h"

@@ -2,7 +2,7 @@
 // errors during start-up, the last-resort report and the end of the game.
 #include <gtest/gtest.h>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "puzzles/Game1u3.h"
 #include "puzzles/Game1u4.h"
 #include "rooms/Game1u1.h"

@@ -23,7 +23,7 @@
 #include <regex>
 #include <set>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "tests/common/damaged_files.h"
 #include "tests/puzzles/gate_fixture.h"
 

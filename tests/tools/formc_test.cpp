@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backends/headless/headless.h"
+#include "tests/common/headless_driver.h"
 #include "platform/toolkit/streaming.h"
 #include "tools/commented_form.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The headless backend: no window system, a virtual clock, input injected at
-// window coordinates. Tests drive the game through it as a player would.
+// The headless backend: no window system; input is queued by whoever drives
+// it, and a wait lets virtual time run on.
 #include <functional>
 #include <map>
 #include <string>
@@ -9,7 +9,6 @@
 #include "platform/backends/compositor.h"
 #include "platform/core/backend.h"
 #include "platform/core/clock.h"
-#include "platform/toolkit/application.h"
 
 namespace plat {
 
@@ -98,52 +97,6 @@ class HeadlessBackend : public Backend {
 
  private:
   static void Show(Pixmap& screen, const Pixmap& image, const std::vector<Rect>& changed);
-};
-
-// Sets up the toolkit on the headless backend and a virtual clock, and plays.
-class HeadlessDriver {
- public:
-  explicit HeadlessDriver(const std::string& program_path = "/usr/games/pralo");
-  ~HeadlessDriver();
-  HeadlessDriver(const HeadlessDriver&) = delete;
-  HeadlessDriver& operator=(const HeadlessDriver&) = delete;
-
-  HeadlessBackend& backend() { return backend_; }
-  VirtualClock& clock() { return clock_; }
-  Millis now() const { return clock_.now(); }
-
-  // Input at window coordinates; each is handled at once, as the loop would.
-  void move(TForm* f, int x, int y);
-  void press(TForm* f, int x, int y, int button = 0);
-  void release(TForm* f, int x, int y, int button = 0);
-  void click(TForm* f, int x, int y, int button = 0);
-  void double_click(TForm* f, int x, int y);
-  void right_click(TForm* f, int x, int y) { click(f, x, y, 1); }
-  void key(int key, bool alt = false, bool ctrl = false);
-  void close_request(TForm* f);
-
-  // Lets virtual time pass, firing every due timer at its exact due time.
-  void advance(Millis ms);
-  // Handles what waits, then paints.
-  void process();
-
-  std::vector<TForm*> stack() const { return Application->Stack(); }
-  TForm* active() const { return Application->ActiveForm(); }
-  const Pixmap& image(TForm* f);
-  // The cursor now shown.
-  CursorShape cursor() const { return backend_.cursor; }
-
-  // What to do when a modal box (the error report) waits for the player.
-  // Default: press OK at once. The box is Application->ModalForm().
-  std::function<void(HeadlessDriver&)> on_modal;
-  void press_ok();
-  int modal_waits = 0;
-
- private:
-  void inject(InputType type, TForm* f, int x, int y, int button, bool dbl = false);
-  HeadlessBackend backend_;
-  VirtualClock clock_;
-  bool in_modal_hook_ = false;
 };
 
 }  // namespace plat

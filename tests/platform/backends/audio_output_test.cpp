@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/device.h"
 #include "tests/common/media_files.h"
 

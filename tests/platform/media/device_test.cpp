@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/simple_sound.h"
 #include "platform/media/wave.h"
 #include "tests/common/media_files.h"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/device.h"
 #include "platform/media/film.h"
 #include "tests/common/media_files.h"

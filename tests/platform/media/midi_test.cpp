@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/device.h"
 #include "platform/media/simple_sound.h"
 #include "platform/media/smf.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "platform/media/device.h"
 #include "platform/media/media_errors.h"
 #include "tests/common/media_files.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "tests/common/media_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/errors.h"
-#include "platform/media/audio_log.h"
+#include "tests/common/audio_log.h"
 #include "tests/common/media_files.h"
 #include "tests/common/test_forms.h"
 

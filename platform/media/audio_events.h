@@ -1,7 +1,7 @@
 #pragma once
-// What the sound side did and when: the record tests read.
+// What the sound side does and when, told to whoever listens: nobody in the
+// game, a recording log in the tests.
 #include <string>
-#include <vector>
 
 #include "platform/core/clock.h"
 
@@ -17,8 +17,14 @@ struct AudioEvent {
   bool operator==(const AudioEvent&) const = default;
 };
 
-const std::vector<AudioEvent>& audio_log();
-void clear_audio_log();
+class AudioObserver {
+ public:
+  virtual ~AudioObserver() = default;
+  virtual void Heard(const AudioEvent& e) = 0;
+};
+
+// nullptr: nobody listens.
+void set_audio_observer(AudioObserver* o);
 void log_audio(Millis t, std::string kind, std::string file);
 
 }  // namespace plat::media
