@@ -51,71 +51,10 @@ class Lexer {
   // Reads one value; returns false with `err` on a syntax error.
   bool ReadValue(Value& out, std::string& err) {
     char c = Peek();
-    if (c == '-' || std::isdigit((unsigned char)c)) {
-      bool neg = Accept('-');
-      size_t b = p_;
-      while (p_ < s_.size() && std::isdigit((unsigned char)s_[p_])) ++p_;
-      if (b == p_ || (p_ - b) > 18) {
-        err = "Zahl erwartet";
-        return false;
-      }
-      int64_t v = std::stoll(s_.substr(b, p_ - b));
-      out = neg ? -v : v;
-      return true;
-    }
+    if (c == '-' || std::isdigit((unsigned char)c)) return ReadNumber(out, err);
     if (c == '\'' || c == '#') return ReadString(out, err);
-    if (c == '[') {
-      ++p_;
-      SetValue set;
-      while (!Accept(']')) {
-        std::string w = Word();
-        if (w.empty()) {
-          err = "Name oder ] erwartet";
-          return false;
-        }
-        set.push_back(w);
-        if (Peek() != ']' && !Accept(',')) {
-          err = ", oder ] erwartet";
-          return false;
-        }
-      }
-      out = set;
-      return true;
-    }
-    if (c == '{') {
-      ++p_;
-      Binary bytes;
-      int half = -1;
-      for (;;) {
-        SkipSpace();
-        if (p_ >= s_.size()) {
-          err = "} fehlt";
-          return false;
-        }
-        char h = s_[p_++];
-        if (h == '}') break;
-        int d = std::isdigit((unsigned char)h) ? h - '0'
-                : (h >= 'A' && h <= 'F')      ? h - 'A' + 10
-                : (h >= 'a' && h <= 'f')      ? h - 'a' + 10
-                                              : -1;
-        if (d < 0) {
-          err = "Hexadezimalziffer erwartet";
-          return false;
-        }
-        if (half < 0) {
-          half = d;
-        } else {
-          bytes.push_back(uint8_t(half * 16 + d));
-          half = -1;
-        }
-      }
-      if (half >= 0) {
-        err = "ungerade Zahl von Hexadezimalziffern";
-        return false;
-      }
-      out = bytes;
-      return true;
-    }
+    if (c == '[') return ReadSet(out, err);
+    if (c == '{') return ReadBinary(out, err);
     std::string w = Word();
     if (w.empty()) {
       err = "Wert erwartet";
@@ -132,6 +71,73 @@ class Lexer {
   }
 
  private:
+  bool ReadNumber(Value& out, std::string& err) {
+    bool neg = Accept('-');
+    size_t b = p_;
+    while (p_ < s_.size() && std::isdigit((unsigned char)s_[p_])) ++p_;
+    if (b == p_ || (p_ - b) > 18) {
+      err = "Zahl erwartet";
+      return false;
+    }
+    int64_t v = std::stoll(s_.substr(b, p_ - b));
+    out = neg ? -v : v;
+    return true;
+  }
+
+  bool ReadSet(Value& out, std::string& err) {
+    ++p_;
+    SetValue set;
+    while (!Accept(']')) {
+      std::string w = Word();
+      if (w.empty()) {
+        err = "Name oder ] erwartet";
+        return false;
+      }
+      set.push_back(w);
+      if (Peek() != ']' && !Accept(',')) {
+        err = ", oder ] erwartet";
+        return false;
+      }
+    }
+    out = set;
+    return true;
+  }
+
+  bool ReadBinary(Value& out, std::string& err) {
+    ++p_;
+    Binary bytes;
+    int half = -1;
+    for (;;) {
+      SkipSpace();
+      if (p_ >= s_.size()) {
+        err = "} fehlt";
+        return false;
+      }
+      char h = s_[p_++];
+      if (h == '}') break;
+      int d = std::isdigit((unsigned char)h) ? h - '0'
+              : (h >= 'A' && h <= 'F')      ? h - 'A' + 10
+              : (h >= 'a' && h <= 'f')      ? h - 'a' + 10
+                                            : -1;
+      if (d < 0) {
+        err = "Hexadezimalziffer erwartet";
+        return false;
+      }
+      if (half < 0) {
+        half = d;
+      } else {
+        bytes.push_back(uint8_t(half * 16 + d));
+        half = -1;
+      }
+    }
+    if (half >= 0) {
+      err = "ungerade Zahl von Hexadezimalziffern";
+      return false;
+    }
+    out = bytes;
+    return true;
+  }
+
   bool ReadString(Value& out, std::string& err) {
     std::string text;
     for (;;) {

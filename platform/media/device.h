@@ -30,7 +30,7 @@ class MediaDevice : public Pump {
   // These throw EMCIDeviceError "Kein MCI-Gerät geöffnet" when closed.
   void play();            // from the position on; at the length it ends at once
   void stop();            // the position stays
-  void seek(Millis pos);  // stops, as the original devices do
+  void seek(Millis pos);  // stops first; a play goes on from pos
   void rewind() { seek(0); }
   Millis length() const;
 

@@ -1,8 +1,8 @@
 #pragma once
-// Silent Motion-JPEG AVIs, as the game's own splash film is, played by
-// libjpeg in the program: the splash then needs no film module, and start-up
-// neither waits for FFmpeg's hundred-odd libraries nor keeps their memory.
-// Every other film goes to the film module.
+// Silent Motion-JPEG AVIs, played by libjpeg in the program: such a film
+// needs no film module, so a program whose first film is one neither waits
+// for FFmpeg's hundred-odd libraries nor keeps their memory. Every other film
+// goes to the film module.
 #include <cstdint>
 #include <memory>
 #include <vector>

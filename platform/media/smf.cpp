@@ -118,7 +118,7 @@ int64_t read_track(std::span<const uint8_t> body, std::vector<MidiEvent>& out, s
       throw Damaged{};  // real-time and common messages have no place in a file
     }
   }
-  return tick;  // a missing End of Track is forgiven, as every player does
+  return tick;  // a missing End of Track is forgiven: the track ends with its last event
 }
 
 }  // namespace

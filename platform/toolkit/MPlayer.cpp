@@ -25,7 +25,7 @@ class TFilmSurface : public TControl {
 };
 
 // A film without display shows in a small window of its own, which neither
-// takes the focus nor joins the game's windows. It has no frame: it belongs
+// takes the focus nor joins the program's own windows. It has no frame: it belongs
 // to the window above it and shows as part of that one.
 class TFilmWindow : public TForm {
  public:
@@ -109,7 +109,7 @@ void TMediaPlayer::Play() {
   } catch (const plat::media::EMCIModuleError&) {
     throw;  // no melody will ever sound: the player is told
   } catch (const EMCIDeviceError&) {
-    // As the original: a failed play is not reported.
+    // A play that fails leaves the player as it was, without a report.
   }
 }
 

@@ -288,7 +288,7 @@ void TApplication::FormShown(TForm* f) {
   if (!f->IsToolkitWindow) {
     windows_.Raise(f);
   } else if (f != windows_.Menu() && !windows_.IsModal(f)) {
-    // A film's own window floats above the game's windows without the focus.
+    // A film's own window floats above the program's windows without the focus.
     windows_.Float(f);
   }
   windows_.Apply();

@@ -81,7 +81,7 @@ class TApplication : public TComponent {
   // Handles one message, or paints, ticks and waits when none is there.
   void HandleMessage() { Turn(TurnKind::Wait); }
   // Films and sounds move on to now and changed windows are drawn, while no
-  // message may be handled (start-up building the windows under the splash).
+  // message may be handled (while start-up builds the windows).
   void AdvanceMedia() { Turn(TurnKind::Media); }
   // Holds start-up with f up (the splash) while no message may be handled
   // yet: films and sounds move on and windows are drawn, and no handler runs.
@@ -103,7 +103,8 @@ class TApplication : public TComponent {
   void EndModal(TForm* f, int result) { boxes_.EndModal(f, result); }
   int ModalResult(TForm* f) const { return boxes_.Result(f); }
 
-  // The game's visible windows, top first, and the active one.
+  // The program's own visible windows (not the toolkit's boxes and menus),
+  // top first, and the active one.
   const std::vector<TForm*>& Stack() const { return windows_.Game(); }
   TForm* ActiveForm() const { return windows_.Active(); }
   // by_press: the player pressed on f (see TWindowStack::SetActive).
@@ -120,7 +121,7 @@ class TApplication : public TComponent {
   void RemakeWindows(int old_w, int old_h);
   // A press on the close box of a frame of our own: as the desktop's close request.
   void CloseWindow(plat::WindowId id);
-  // Makes a hidden room's window in the backend ahead of its first showing,
+  // Makes a hidden window's window in the backend ahead of its first showing,
   // which then costs no window creation; false when there is nothing to do.
   bool CreateAhead(TForm* f);
   void FormHidden(TForm* f);

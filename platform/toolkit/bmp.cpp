@@ -22,7 +22,7 @@ bool valid_mask(uint32_t m) {
 
 // A bit field of any width scaled to 0..255, rounded to the nearest step.
 // Fields of up to 12 bits (every 16-bit format) go through a table: three
-// divisions a pixel made the splash's logo a third of its first paint.
+// divisions a pixel made a third of a 16-bit picture's first paint.
 struct Field {
   uint32_t mask = 0;
   int shift = 0;
@@ -55,7 +55,7 @@ struct Lut {
 };
 
 // One loop for each depth: a switch for every pixel cost as much as the
-// conversion itself, on every room's first paint.
+// conversion itself, on every picture's first paint.
 template <class PixelAt>
 void decode_rows(const Header& h, std::span<const uint8_t> bits, size_t row, Pixmap& img, PixelAt pixel_at) {
   for (int n = 0; n < h.height; ++n) {

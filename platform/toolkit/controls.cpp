@@ -283,7 +283,7 @@ void TWinControl::PaintTo(Pixmap& target, int ox, int oy, const Rect& clip) {
   if (c.empty()) return;
   // Graphic controls first, then windowed ones, each kind in creation order.
   // Nothing beneath the topmost child that covers the clip opaquely is
-  // painted: a film over its room costs the film alone.
+  // painted: a film over a picture costs the film alone.
   auto paints = [](TControl* k, int pass) { return k->IsWindowed() == (pass == 1) && k->Visible(); };
   int first_pass = 0;
   size_t first = 0;

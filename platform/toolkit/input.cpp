@@ -41,7 +41,7 @@ void TApplication::Dispatch(const plat::InputEvent& ev) {
       }
       break;
     case InputType::Quit:
-      // Asked before the main window exists (the splash film's report): the
+      // Asked before the main window exists (a report during start-up): the
       // request must not be lost.
       Quit();
       break;

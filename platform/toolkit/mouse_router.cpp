@@ -85,7 +85,7 @@ void TMouseRouter::RouteCaptured(const plat::InputEvent& ev) {
 
 void TMouseRouter::RouteOver(const plat::InputEvent& ev) {
   TForm* f = app_.Windows().At(ev.x, ev.y);
-  // While a modal box is open, the game's windows take no input.
+  // While a modal box is open, every other window takes no input.
   TForm* modal = app_.ModalForm();
   if (!f || (modal && f != modal)) {
     hover_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// Work for the idle loop: the hidden windows nearest the active one (in
-// creation order, which follows the map) are painted ahead of their showing,
+// Work for the idle loop: the hidden windows nearest the active one in
+// creation order (which a program can make follow its ways between windows)
+// are painted ahead of their showing,
 // their decoded pictures freed again, and what is painted ahead is kept within
 // the budget the program sets. Only pure painting moves: no handler runs.
 #include <cstddef>

@@ -12,7 +12,7 @@ namespace plat::text {
 
 struct Font {
   std::string family = "MS Sans Serif";
-  // As the classic toolkit: negative = character (em) height in pixels without
+  // Negative: the character (em) height in pixels without
   // internal leading; positive = cell height; 0 = the default size.
   int height = -11;
   bool bold = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The windows on screen, top first: an open menu, the modal boxes, the
-// toolkit's floating windows (a film's) and the game's windows, of which one
-// is active. The window system is told the order and the focus from here.
+// toolkit's floating windows (a film's) and the program's own windows, of
+// which one is active. The window system is told the order and the focus from here.
 #include <functional>
 #include <vector>
 
@@ -11,7 +11,7 @@ class TForm;
 
 class TWindowStack {
  public:
-  // The game's windows, top first.
+  // The program's own windows, top first.
   const std::vector<TForm*>& Game() const { return game_; }
   TForm* Active() const { return active_; }
   // by_press: the player pressed on it. A tool window activated otherwise
@@ -37,13 +37,13 @@ class TWindowStack {
   // The topmost shown window at screen point (x, y); null where there is none.
   TForm* At(int x, int y) const;
 
-  // Puts a game window on top, or a floating one above the game's.
+  // Puts one of the program's windows on top, or a floating one above them.
   void Raise(TForm* f);
   void Float(TForm* f);
   void PushModal(TForm* f) { modal_.push_back(f); }
   void PopModal(TForm* f);
   bool IsModal(const TForm* f) const;
-  // A hidden window leaves the game's and the floating windows.
+  // A hidden window leaves the program's and the floating windows.
   void Hidden(TForm* f);
   // Takes f out of every list; the active place is the caller's to hand on.
   void Remove(TForm* f);

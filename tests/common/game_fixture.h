@@ -1,7 +1,6 @@
 #pragma once
 // The whole game on the headless backend, in a working directory of its own
-// with small generated data files, and stand-ins for built-in pictures that
-// are not made yet.
+// with small generated data files.
 #include <gtest/gtest.h>
 
 #include <cstdio>

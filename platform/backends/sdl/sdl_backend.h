@@ -1,5 +1,5 @@
 #pragma once
-// Real windows through SDL2: borderless rooms, tool windows, cursors, input.
+// Real windows through SDL2: borderless and framed windows, tool windows, cursors, input.
 #include <memory>
 #include <string>
 
@@ -21,7 +21,7 @@ struct BackendOptions {
   Presentation presentation = Presentation::Desktop;
 };
 
-// Initialises SDL's video (with the hints this game needs) and returns the
+// Initialises SDL's video (with the hints the toolkit's windows need) and returns the
 // backend; nullptr when no display can be opened, with SDL's reason in `why`.
 std::unique_ptr<Backend> create_backend(const BackendOptions& options = {}, std::string* why = nullptr);
 

@@ -36,6 +36,41 @@ TEST_F(WindowStackTest, ShowingAHiddenWindowRunsShowThenDeactivatesTheOldBeforeA
   EXPECT_EQ(driver.backend().focus, gate->WindowId());
 }
 
+// The stack on its own: an open menu above the modal boxes (the newest
+// first), above the floating windows, above the program's own; the window
+// system gets that order, and hit-testing takes the topmost shown window.
+TEST_F(WindowStackTest, TheStackOrdersMenuBoxesFloatingAndOwnWindowsAndHitsTheTopmost) {
+  TTestForm* a = Room("A");
+  TTestForm* b = Room("B");
+  TTestForm* film = Room("Film", 300, 200);
+  TTestForm* box1 = Room("Box1", 200, 100);
+  TTestForm* box2 = Room("Box2", 200, 100);
+  TTestForm* menu = Room("Menu", 100, 50);
+  Application->ShowMainForm();
+  for (TForm* f : {b, film, box1, box2, menu}) f->Show();
+  TWindowStack s;
+  s.Raise(a);
+  s.Raise(b);
+  s.Float(film);
+  s.PushModal(box1);
+  s.PushModal(box2);
+  s.SetMenu(menu);
+  s.SetActive(b);
+  const std::vector<TForm*> order = {menu, box2, box1, film, b, a};
+  EXPECT_EQ(s.Shown(), order);
+  s.Apply();
+  std::vector<plat::WindowId> ids;
+  for (TForm* f : order) ids.push_back(f->WindowId());
+  EXPECT_EQ(driver.backend().stack, ids);
+  EXPECT_EQ(driver.backend().focus, box2->WindowId());  // a modal box has the focus
+  // Every window is centred: the centre hits each in turn as the one above goes.
+  for (TForm* f : order) {
+    EXPECT_EQ(s.At(512, 384), f) << f->Name;
+    s.Remove(f);
+  }
+  EXPECT_EQ(s.At(512, 384), nullptr);
+}
+
 TEST_F(WindowStackTest, WindowsAreCentredOnTheScreenAtTheirFirstShowing) {
   TTestForm* start = Room("Start", 632, 472);
   TTestForm* gate = Room("Gate");

@@ -1,4 +1,4 @@
-// The windows whose behaviour comes later are already complete as data: their
+// The puzzle, film and note windows as their definitions make them: their
 // controls in creation order, hidden where they start hidden, and the players
 // and timers with their settings.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ using namespace gametest;
 
 namespace {
 
-class LaterWindowsTest : public GameTest {
+class WindowContentsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
@@ -48,7 +48,7 @@ void ExpectRects(TForm* f, std::initializer_list<Rect> rects) {
   }
 }
 
-TEST_F(LaterWindowsTest, TheGateHoldsItsLockControlsLedLabelTimersAndPlayers) {
+TEST_F(WindowContentsTest, TheGateHoldsItsLockControlsLedLabelTimersAndPlayers) {
   EXPECT_EQ(ControlOrder(Tor), (std::vector<std::string>{"Image1", "Image2", "k1", "k2", "k3", "k4", "f1", "f2", "f3",
                                                          "f4", "down", "dooropen", "LED", "ledHOT", "ton"}));
   ExpectRects(Tor, {{"Image1", 0, 0, 640, 480, true},
@@ -76,7 +76,7 @@ TEST_F(LaterWindowsTest, TheGateHoldsItsLockControlsLedLabelTimersAndPlayers) {
   }
 }
 
-TEST_F(LaterWindowsTest, TheRoomBelowTheGateOpensItsMelodyWhileItIsBuilt) {
+TEST_F(WindowContentsTest, TheRoomBelowTheGateOpensItsMelodyWhileItIsBuilt) {
   ExpectRects(down1, {{"Image3", 8, 440, 633, 41, true},
                       {"LED", 584, 256, 17, 17, true},
                       {"ledHot", 584, 256, 17, 17, true}});
@@ -87,7 +87,7 @@ TEST_F(LaterWindowsTest, TheRoomBelowTheGateOpensItsMelodyWhileItIsBuilt) {
   EXPECT_EQ(down1->Timer1->Interval(), 10);
 }
 
-TEST_F(LaterWindowsTest, TheFoundNotesWindowHoldsTheHiddenPiecesOverTheWholeNote) {
+TEST_F(WindowContentsTest, TheFoundNotesWindowHoldsTheHiddenPiecesOverTheWholeNote) {
   EXPECT_EQ(ControlOrder(zettel), (std::vector<std::string>{"gesamt", "p4", "p3", "p2", "p1"}));
   ExpectRects(zettel, {{"gesamt", 8, 0, 300, 100, false},
                        {"p4", 208, 0, 110, 100, false},
@@ -99,7 +99,7 @@ TEST_F(LaterWindowsTest, TheFoundNotesWindowHoldsTheHiddenPiecesOverTheWholeNote
   EXPECT_EQ(zettel->BorderStyle, bsToolWindow);
 }
 
-TEST_F(LaterWindowsTest, TheSoundAndFilmRoomsHoldTheirPlayersAndTimers) {
+TEST_F(WindowContentsTest, TheSoundAndFilmRoomsHoldTheirPlayersAndTimers) {
   EXPECT_FALSE(UnderroomKugel->sounder->Enabled());
   EXPECT_EQ(UnderroomKugel->sounder->Interval(), 1930);
   EXPECT_EQ(UnderroomKugel->sounder->NumTicks(), 3);
@@ -121,7 +121,7 @@ TEST_F(LaterWindowsTest, TheSoundAndFilmRoomsHoldTheirPlayersAndTimers) {
 // Each click area covers its own rectangle as the player finds it through
 // the hit-testing: its four inner corners are its own, the pixels just
 // outside are not.
-TEST_F(LaterWindowsTest, TheGatesKeysAndSelectorsAndThePickUpAreasCoverTheirRectangles) {
+TEST_F(WindowContentsTest, TheGatesKeysAndSelectorsAndThePickUpAreasCoverTheirRectangles) {
   struct Area {
     const char* window;
     const char* name;
@@ -150,7 +150,7 @@ TEST_F(LaterWindowsTest, TheGatesKeysAndSelectorsAndThePickUpAreasCoverTheirRect
 }
 
 // What the player sees of the start room's notes button and the film panel.
-TEST_F(LaterWindowsTest, TheNotesButtonIsStretchedAndTheFilmPanelIsBlueWithAquaLetters) {
+TEST_F(WindowContentsTest, TheNotesButtonIsStretchedAndTheFilmPanelIsBlueWithAquaLetters) {
   EXPECT_TRUE(Bei_Brunnen_und_Tor->zet->Stretch);
   EXPECT_EQ(Bei_Brunnen_und_Tor->zet->Picture()->Width(), 122) << "a picture larger than the button";
   EXPECT_EQ(Flieger->screan->Color(), clBlue);
