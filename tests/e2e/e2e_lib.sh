@@ -154,6 +154,7 @@ end_by_keys() {
   game_pid=
   [ "$rc" -eq 0 ] || fail "$keys: exit code $rc"
   # Nothing plays on once the game is gone.
+  [ -f "$work/audio.raw" ] || return 0
   size=$(stat -c %s "$work/audio.raw")
   sleep 0.3
   [ "$(stat -c %s "$work/audio.raw")" = "$size" ] || fail "sound goes on after $keys"

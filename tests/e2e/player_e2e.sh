@@ -2,8 +2,8 @@
 # What a player meets from the first moment, played from outside.
 #   bare:    the splash "Bitte warten..." stands 1 to 2 s with its film moving
 #            below it, a click on it ends it at once, a program path of 64
-#            characters gets none, and a start with no sound card writes
-#            nothing on stderr.
+#            characters gets none, a start with no sound card writes
+#            nothing on stderr, and Ctrl+Q ends the game.
 #   openbox: the splash's film window has no frame, no task-bar entry and lies
 #            above the splash; the found notes come back when minimised from
 #            outside and never keep the focus from the room on top; Alt+F4 in
@@ -139,7 +139,8 @@ if [ "$mode" = bare ]; then
   took=$(( $(mapped_at PRALO) - started ))
   echo "without the splash the start room came after $took ms"
   [ "$took" -lt 1000 ] || fail "without the splash the start room came only after $took ms"
-  end_game
+  # Alone on the X server the game hears Ctrl+Q itself.
+  end_by_keys ctrl+q quiet
 fi
 
 if [ "$mode" = openbox ]; then

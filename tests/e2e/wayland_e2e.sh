@@ -66,6 +66,8 @@ click_at $((rx + 320)) $((ry + 460))
 start_room
 # The pop-up menu is a window of the game's own, drawn into the one window.
 quit_game
+# Xlib's compose file is not Wayland's business: its keyboard library would complain.
+grep -q xkbcommon "$work/out.txt" && fail "the keyboard library complains: $(grep xkbcommon "$work/out.txt")"
 
 # SIGTERM in a room ends the game as "Beenden" does.
 play
