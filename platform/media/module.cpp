@@ -239,31 +239,74 @@ const MidiModule& midi_module() { return *static_cast<const MidiModule*>(pinned(
 // module made.
 inline namespace PRALO_MEDIA_SIDE {
 
-struct Film::Core {
-  Lease lease;  // none for a film played here
+// A film from the module stands once no picture was asked of it for this
+// long (it ended, or was stopped); its engine then goes with the module and
+// is opened again from the same file at its next picture.
+constexpr Millis kFilmStands = 1000;
+
+struct Film::Core final : Resting {
+  std::shared_ptr<const ByteSource> file;
+  std::string name;
+  Lease lease;                         // none for a film played here
   std::unique_ptr<FilmEngine> engine;  // goes before its module
+  Millis length = 0;
+  int width = 0, height = 0;
+  bool sound = false;
+  Millis used = 0;
+
+  Core() { ModuleKeeper::instance().add(this); }
+  ~Core() {
+    ModuleKeeper::instance().remove(this);
+    engine.reset();
+  }
+  Loaded* module() const override { return lease.get(); }
+  bool resting() const override { return clock().now() - used >= kFilmStands; }
+  void let_go() override {
+    engine.reset();
+    lease.reset();
+  }
+  void Open() {
+    Lease l = film_lease();
+    engine = static_cast<const FilmModule*>(l->module)->open(file, name);
+    lease = std::move(l);
+  }
+  FilmEngine& Use() {
+    used = clock().now();
+    if (!engine) Open();
+    return *engine;
+  }
 };
 
 Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : core_(std::make_shared<Core>()) {
   core_->engine = open_motion_jpeg(file);
   if (!core_->engine) {
-    core_->lease = film_lease();
-    core_->engine = static_cast<const FilmModule*>(core_->lease->module)->open(std::move(file), name);
+    core_->file = std::move(file);
+    core_->name = name;
+    core_->Open();
   }
+  core_->used = clock().now();
+  core_->length = core_->engine->length_ms();
+  core_->width = core_->engine->width();
+  core_->height = core_->engine->height();
+  core_->sound = core_->engine->has_sound();
 }
 
 Film::~Film() = default;
 
-Millis Film::length_ms() const { return core_->engine->length_ms(); }
-int Film::width() const { return core_->engine->width(); }
-int Film::height() const { return core_->engine->height(); }
-bool Film::has_sound() const { return core_->engine->has_sound(); }
-int Film::picture_index(Millis pos) const { return core_->engine->picture_index(pos); }
+Millis Film::length_ms() const { return core_->length; }
+int Film::width() const { return core_->width; }
+int Film::height() const { return core_->height; }
+bool Film::has_sound() const { return core_->sound; }
+int Film::picture_index(Millis pos) const { return core_->Use().picture_index(pos); }
 std::shared_ptr<const Pixmap> Film::picture_at(Millis pos) {
-  return leased(core_->engine->picture_at(pos), core_->lease);
+  auto p = core_->Use().picture_at(pos);
+  // A picture outlives its film on the screen: the module's own may not
+  // outlive the module, so the program keeps a copy of its making.
+  if (p && core_->lease) return std::make_shared<const Pixmap>(*p);
+  return p;
 }
-Millis Film::next_picture_time(Millis pos) const { return core_->engine->next_picture_time(pos); }
-std::shared_ptr<Voice> Film::sound_from(Millis pos) { return leased(core_->engine->sound_from(pos), core_->lease); }
+Millis Film::next_picture_time(Millis pos) const { return core_->Use().next_picture_time(pos); }
+std::shared_ptr<Voice> Film::sound_from(Millis pos) { return leased(core_->Use().sound_from(pos), core_->lease); }
 
 std::vector<fs::path>& sound_font_candidates() {
   static std::vector<fs::path> v = default_sound_fonts();

@@ -114,6 +114,32 @@ TEST_F(ModulesDeathTest, TheFilmInTheFieldLoadsOnlyTheFilmModule) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// The film in the field uses its module while it plays: once it has ended
+// and the module rested, the module is gone, and the next play of the film
+// loads it again and plays from the start.
+TEST_F(ModulesDeathTest, TheFilmModuleGoesAfterTheFilmHasEndedAndComesBackWithItsNextPlay) {
+  WriteFile("Video.avi", FieldFilm());
+  EXPECT_EXIT(
+      {
+        StartWithoutSplash();
+        GoThrough({{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 16, 350}});
+        driver.click(Flieger, 376, 330);
+        if (!ModuleLoaded(plat::media::kFilmModuleFile)) Fail(3, "nicht geladen");
+        const plat::Millis length = Flieger->vplayer->TrackLength(1);
+        driver.advance(length + 1000 + plat::media::kModuleRest - 200);
+        if (!ModuleLoaded(plat::media::kFilmModuleFile)) Fail(4, "zu früh entladen");
+        driver.advance(1500);
+        if (ModuleLoaded(plat::media::kFilmModuleFile)) Fail(5, "nicht entladen");
+        driver.click(Flieger, 376, 330);
+        driver.advance(100);
+        if (!Flieger->screan->Visible() || !Flieger->vplayer->Device().playing() ||
+            Flieger->vplayer->Position() != 100)
+          Fail(6, "spielt nicht wieder");
+        ExitLoaded("wieder im Feld", true, false);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // The splash plays its film while the windows are built. Its own silent
 // MJPEG film needs neither module; a film of another kind loads the film
 // module, never the MIDI one.
