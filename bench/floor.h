@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -38,11 +39,18 @@ inline SDL_Window* ShowWindow(const char* title, int w, int h, const std::functi
 // splash does, painted by PAINT_SMALL if given.
 inline Floor OpenFloor(int w = 640, int h = 480, bool small_first = false,
                        const std::function<void(SDL_Surface*)>& paint_small = {}) {
+  // What the game's backend sets, so the floor is as quick as a bare SDL
+  // window can be: no OpenGL, no compose tables read, no session bus started.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   Floor f;
   if (small_first) ShowWindow("small", 385, 269, paint_small);
   f.window = ShowWindow("floor", w, h);
+  // A bare window waits for no sound card: the picture is out first.
+  f.present_ms = LaunchMs();
   // Its thread costs CPU too.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
   SDL_AudioSpec want{}, have{};
@@ -52,7 +60,6 @@ inline Floor OpenFloor(int w = 640, int h = 480, bool small_first = false,
   want.samples = kDeviceFrames;
   f.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (f.audio) SDL_PauseAudioDevice(f.audio, 0);
-  f.present_ms = LaunchMs();
   return f;
 }
 

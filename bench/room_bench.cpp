@@ -13,7 +13,9 @@
 // rss_start_mb=<resident before the first click> rss_melody_mb=<while the
 // melody below the gate plays> rss_film_mb=<while the film in the field
 // plays> rss_tour_mb=<after every window once> rss_end_mb=<back in the start
-// room after the tour twice> peak_rss_mb=<peak at the end>.
+// room after the tour and the modules' rest> peak_rss_mb=<peak at the end>
+// end_anon_mb, end_file_mb (of the last: the heap's, and files' and shared
+// memory's).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -227,7 +229,8 @@ int main(int argc, char** argv) {
     if (round == 0) rss_tour = StatusMb("VmRSS:");
   }
   // The player stays a while in the start room: what rests is let go.
-  if (rest) Idle(plat::media::kModuleRest + 2000);
+  // The film in the field runs on unseen to its end (13 s) before it rests.
+  if (rest) Idle(2 * plat::media::kModuleRest + 5000);
   // Which modules are still in the process.
   {
     std::ifstream maps("/proc/self/maps");
@@ -242,8 +245,10 @@ int main(int argc, char** argv) {
     for (const auto& m : mods) list += (list.empty() ? "" : ",") + m;
     std::printf("modules=%s\n", list.empty() ? "none" : list.c_str());
   }
-  std::printf("rss_start_mb=%.1f rss_melody_mb=%.1f rss_film_mb=%.1f rss_tour_mb=%.1f rss_end_mb=%.1f peak_rss_mb=%.1f\n",
-              rss_start, rss_melody, rss_film, rss_tour, StatusMb("VmRSS:"), StatusMb("VmHWM:"));
+  std::printf("rss_start_mb=%.1f rss_melody_mb=%.1f rss_film_mb=%.1f rss_tour_mb=%.1f rss_end_mb=%.1f peak_rss_mb=%.1f "
+              "end_anon_mb=%.1f end_file_mb=%.1f\n",
+              rss_start, rss_melody, rss_film, rss_tour, StatusMb("VmRSS:"), StatusMb("VmHWM:"), StatusMb("RssAnon:"),
+              StatusMb("RssFile:") + StatusMb("RssShmem:"));
   EndGame();
   plat::media::Mixer::instance().set_sink(nullptr);
   plat::set_backend(nullptr);

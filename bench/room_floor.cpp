@@ -1,9 +1,11 @@
 // The floor of a room change: two bare SDL windows of a room's size at a
 // whole factor, made with the game's hints, their pictures in SDL's window
 // surfaces. Forward: the hidden, ready window shown, raised, given the focus
-// and its picture sent; back: the top window hidden and the uncovered one's
-// picture sent again, as a window system without backing store wants. The
-// time runs from the start of the move to the picture's arrival at the server.
+// and its full-window picture written (copied from a ready one of that size)
+// and sent; back: the top window hidden and the uncovered one's picture
+// written and sent again, as a window system without backing store wants.
+// The time runs from the start of the move to the picture's arrival at the
+// server.
 // Usage: room_floor FACTOR MOVES (MOVES forward and MOVES back, in turn)
 // Prints forward_ms=<median> back_ms=<median>.
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -35,6 +38,17 @@ void Paint(SDL_Window* w, Uint32 seed) {
     for (int x = 0; x < s->w; ++x) row[x] = (Uint32(x) * 2654435761u) ^ (Uint32(y) * 40503u) ^ seed;
   }
   SDL_UnlockSurface(s);
+}
+
+// A full-window repaint at its cheapest: the ready picture copied in, row by row.
+void Repaint(SDL_Window* w, const std::vector<Uint32>& picture) {
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &picture[size_t(y) * size_t(s->w)], size_t(s->w) * 4);
+  }
+  SDL_UnlockSurface(s);
+  SDL_UpdateWindowSurface(w);
 }
 
 // Handles what came; true once `want` was exposed.
@@ -66,6 +80,8 @@ int main(int argc, char** argv) {
   Paint(below, 1);
   SDL_UpdateWindowSurface(below);
   Paint(top, 2);
+  std::vector<Uint32> picture(size_t(w) * size_t(h));
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = Uint32(i * 2654435761u);
   std::vector<double> forward, back;
   for (int i = 0; i < moves; ++i) {
     SDL_Delay(20);
@@ -74,7 +90,7 @@ int main(int argc, char** argv) {
     SDL_ShowWindow(top);
     SDL_RaiseWindow(top);
     SDL_SetWindowInputFocus(top);
-    SDL_UpdateWindowSurface(top);
+    Repaint(top, picture);
     forward.push_back(Ms(t0, Clock::now()));
     SDL_Delay(20);
     Drain(nullptr);
@@ -84,7 +100,7 @@ int main(int argc, char** argv) {
     SDL_SetWindowInputFocus(below);
     // The uncovered window's exposure, then its picture again.
     for (int k = 0; k < 1000 && !Drain(below); ++k) SDL_WaitEventTimeout(nullptr, 1);
-    SDL_UpdateWindowSurface(below);
+    Repaint(below, picture);
     back.push_back(Ms(t0, Clock::now()));
   }
   std::printf("forward_ms=%.3f back_ms=%.3f\n", Median(forward), Median(back));

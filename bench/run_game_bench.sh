@@ -9,29 +9,32 @@ rounds=${2:-9}
 here=$(cd "$(dirname "$0")" && pwd)
 probe="$build/bench/launch_probe"
 . "$here/common.sh"
-bare() { "$probe" "$1" "$2" 600 -- "$build/bench/bare_floor" "$3"; }
-game() { in_data "$probe" "$1" "$2" 600 -- ./pralo; }
+bare() { "$probe" "$1" "$2" 600 -- "$build/bench/bare_floor" "${@:3}"; }
+# No splash, as the figure is meant: the program under a path of 64
+# characters or more shows none.
+nosplash="$tmp/$(printf 'p%.0s' $(seq 64))"
+mkdir -p "$nosplash" && cp "$build/game/pralo" "$nosplash/pralo"
+game() { in_data "$probe" "$1" "$2" 600 -- "$nosplash/pralo"; }
 for i in $(seq "$rounds"); do
   b=$(bare 0.2 0.3 2); g=$(game 0.2 0.3)
   echo "$b" | field map_ms >>"$tmp/bare_map"; echo "$g" | field map_ms >>"$tmp/game_map"
   echo "$b" | field map_cpu_ms >>"$tmp/bare_cpu0"; echo "$g" | field map_cpu_ms >>"$tmp/game_cpu0"
-done
-# Idle: the start room once its bird song has ended, 10 s each, interleaved.
-birds=$(soxi -D "$build/game/vogel.wav" 2>/dev/null || echo 38)
-settle=$(awk "BEGIN{print int($birds) + 2}")
-for i in 1 2 3; do
-  b=$(bare 1 10 20); g=$(game "$settle" 10)
-  echo "$b" | field cpu_percent >>"$tmp/bare_idle"; echo "$g" | field cpu_percent >>"$tmp/game_idle"
   echo "$b" | field peak_rss_mb >>"$tmp/bare_rss"; echo "$g" | field peak_rss_mb >>"$tmp/game_rss"
 done
+# Idle: the start room a little after launch, its ambience playing, against
+# the floor playing the same sound the same way ahead; 5 s each, interleaved.
+for i in $(seq "$rounds"); do
+  b=$(bare 1 5 20 "loop=$build/game/vogel.wav"); g=$(game 2 5)
+  echo "$b" | field cpu_percent >>"$tmp/bare_idle"; echo "$g" | field cpu_percent >>"$tmp/game_idle"
+done
 {
-  heading "Game benchmark, SDL_AUDIODRIVER=dummy"
-  row "launch -> start room mapped (the first window at least 600 wide; ms, $rounds rounds)" bare_map game_map "<= 1.5 x floor + 50 ms"
+  heading "Game benchmark, SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
+  row "launch -> start room mapped, no splash (the first window at least 600 wide; ms, $rounds rounds)" bare_map game_map "<= 1.5 x floor + 50 ms"
   row "launch CPU until then (ms, the threads' scheduler time)" bare_cpu0 game_cpu0 "<= 2 x floor" 2
-  row "idle CPU in the start room, ${settle} s after launch (the bird song is ${birds%.*} s; % of a core from the threads' scheduler time, 3 x 10 s)" \
-    bare_idle game_idle "<= 1.1 x floor (1.2 x with the 10 ms timer)" 1.1
-  row "peak resident memory (MB)" bare_rss game_rss "<= 30 MB at the start room"
+  row "idle CPU in the start room, its ambience playing (% of a core from the threads' scheduler time, $rounds x 5 s from 2 s after launch)" \
+    bare_idle game_idle "<= 1.1 x floor" 1.1
+  row "peak resident memory at the start room, 0.5 s after it came (MB)" bare_rss game_rss "<= 2 x floor" 2
   echo
-  echo "Floor: bare SDL window, audio opened as the game does, a loop waking for a 10 ms deadline (timeout rounded up)."
+  echo "Floor: bare SDL window made with the game's hints (no OpenGL, no compose tables, no bus), the sound card opened after its picture, a loop waking for a 10 ms deadline (timeout rounded up); for idle it plays the ambience as a bare SDL game streams a WAV: converted by an SDL_AudioStream slice by slice, two device buffers ahead."
 } >"$results/game.md"
 cat "$results/game.md"

@@ -82,7 +82,7 @@ int Play(int rounds) {
   auto us = [](auto t0) { return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count(); };
   for (int r = 0; r < rounds; ++r) {
     auto t0 = std::chrono::steady_clock::now();
-    auto image = std::make_shared<const std::vector<uint8_t>>(wav);
+    auto image = plat::memory_bytes(wav);
     const double copy = us(t0);
     t0 = std::chrono::steady_clock::now();
     plat::media::snd_play_sound(image, plat::media::SND_ASYNC | plat::media::SND_MEMORY);
