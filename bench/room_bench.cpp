@@ -5,10 +5,10 @@
 // first present: the room entered, or for a way back the room it uncovers
 // (shown at the window system's exposure). A player looks a while between
 // clicks (PAUSE_MS, default 400), during which the loop is idle.
-// Usage: room_bench [PAUSE_MS] [START_MS] [TOURS] [REST] (START_MS: idle in
+// Usage: room_bench [PAUSE_MS] [START_MS] [TOURS] [REST] [BUDGET] (START_MS: idle in
 // the start room before the first click, default 1500; the bird song lasts
 // 8 s; TOURS: how often, default 2; REST 0: no wait for the modules to rest
-// at the end).
+// at the end; BUDGET: rooms painted ahead, default the game's own).
 // Prints one line a move: move=<room> visit=first|again|back ms=<ms>, then
 // rss_start_mb=<resident before the first click> rss_melody_mb=<while the
 // melody below the gate plays> rss_film_mb=<while the film in the field
@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
   const int start = argc > 2 ? std::atoi(argv[2]) : 1500;
   const int tours = argc > 3 ? std::atoi(argv[3]) : 2;
   const bool rest = argc > 4 ? std::atoi(argv[4]) != 0 : true;
+  const int budget_rooms = argc > 5 ? std::atoi(argv[5]) : -1;
   // The game's own factor, as its option takes it.
   plat::sdl::BackendOptions options;
   if (const char* scale = std::getenv("PRALO_SCALE")) options.scale = std::atoi(scale);
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
   plat::set_backend(&backend);
   plat::media::Mixer::instance().set_sink(plat::sdl::open_audio_output());
   if (!StartGame(argv[0])) return 3;
+  if (budget_rooms >= 0) Application->PaintAhead().SetBudget(size_t(budget_rooms) * 640 * 480 * 4);
   Idle(start);
   const double rss_start = StatusMb("VmRSS:");
   std::set<std::string> seen = {S};
