@@ -52,15 +52,17 @@ start_display() {
 }
 
 # openbox as the window manager, with its own empty configuration folder.
+# Another window manager: its command as the arguments.
 start_wm() {
   mkdir -p "$work/config"
-  XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/wm.log" 2>&1 &
+  if [ $# -eq 0 ]; then set -- openbox --sm-disable; fi
+  XDG_CONFIG_HOME="$work/config" "$@" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
-  fail "openbox did not start"
+  fail "$1 did not start"
 }
 
 # The game in working folder DIR with ARGS; waits for its start room.
@@ -122,12 +124,16 @@ quit_game() {
   sleep 0.4
   kill -0 "$game_pid" 2>/dev/null || fail "the right click ended the game"
   click_at $((sx + (300 + 20) * s)) $((sy + (100 + 10) * s))
+  ends_with_0 Beenden
+}
+# Waits up to ten seconds for the game to end after WHAT, with exit code 0.
+ends_with_0() {
   for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "Beenden did not end the game"
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 did not end the game"
   wait "$game_pid"
   local rc=$?
   game_pid=
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$rc" -eq 0 ] || fail "$1: exit code $rc"
 }
 # The loudness (RMS) of the last SECONDS of the captured audio ($work/audio.raw, SDL's disk driver).
 recent_rms() {

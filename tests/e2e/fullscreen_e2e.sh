@@ -80,11 +80,8 @@ black_around || fail "not black around the room at $p: $c"
 
 # The mix of the last second is not silence.
 sounding() {
-  local size
   sleep 1
-  size=$(stat -c %s "$work/audio.raw")
-  tail -c $((44100 * 8)) "$work/audio.raw" > "$work/last.raw"
-  rms=$(sox -t f32 -r 44100 -c 2 "$work/last.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+  rms=$(recent_rms 1)
   awk -v r="$rms" 'BEGIN { exit !(r > 0.001) }'
 }
 # Into the fountain at the scaled place of its click area.

@@ -74,12 +74,7 @@ play
 click_at $((sx + 532)) $((sy + 332))
 expect_room Brunnen "$rx" "$ry" 640 480 0 0
 kill -TERM "$game_pid"
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "SIGTERM did not end the game"
-wait "$game_pid"
-rc=$?
-game_pid=
-[ "$rc" -eq 0 ] || fail "SIGTERM: exit code $rc"
+ends_with_0 SIGTERM
 # No compositor to be had: a German message and exit code 1, at once.
 env -u DISPLAY WAYLAND_DISPLAY=no-such-compositor SDL_VIDEODRIVER=wayland "$game" >"$work/o" 2>"$work/e"
 rc=$?

@@ -37,6 +37,11 @@ class OneWindow {
   void Exposed();
   // A place in the window, in the desktop's logical pixels.
   void ToDesktop(int wx, int wy, int& x, int& y) const;
+  // The middle of a desktop pixel, in the window.
+  void FromDesktop(int x, int y, int& wx, int& wy) const {
+    wx = layout_.x + x * layout_.factor + layout_.factor / 2;
+    wy = layout_.y + y * layout_.factor + layout_.factor / 2;
+  }
 
  private:
   SDL_Window* window_ = nullptr;

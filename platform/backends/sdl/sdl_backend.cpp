@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/backends/sdl/controller.h"
 #include "platform/backends/sdl/one_window.h"
 #include "platform/backends/sdl/scale.h"
 #include "platform/backends/sdl/x11_desktop.h"
@@ -415,10 +416,39 @@ class SdlBackend : public Backend {
     if (one_) one_->Flush();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Convert(e, out);
+    int w = 0, h = 0, x, y;
+    if (pad_.Moving()) screen_size(w, h);
+    if (pad_.Step(SDL_GetTicks(), w, h, x, y)) {
+      InputEvent ev;
+      ev.type = InputType::MouseMove;
+      ev.x = x;
+      ev.y = y;
+      out.push_back(ev);
+      // The cursor goes along where the window system lets a program move it.
+      if (one_) {
+        int wx, wy;
+        one_->FromDesktop(x, y, wx, wy);
+        SDL_WarpMouseInWindow(one_->window(), wx, wy);
+      } else {
+        SDL_WarpMouseGlobal(x * scale_ + scale_ / 2, y * scale_ + scale_ / 2);
+      }
+    }
   }
 
   void wait(Millis until) override {
     if (one_) one_->Flush();
+    // Controllers are looked for once the loop first rests, not in the 2 ms
+    // of start-up they would cost; those plugged in already are found then.
+    // Without the subsystem the mouse does it all.
+    if (!controllers_) {
+      SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+      controllers_ = true;
+    }
+    // A held stick moves the pointer on at a frame's pace.
+    if (pad_.Moving()) {
+      const Millis frame = clock().now() + 10;
+      until = until < 0 ? frame : std::min(until, frame);
+    }
     if (until < 0) {
       SDL_WaitEvent(nullptr);
       return;
@@ -590,10 +620,12 @@ class SdlBackend : public Backend {
   static constexpr int kUnknown = std::numeric_limits<int>::min();
 
   void Convert(const SDL_Event& e, std::vector<InputEvent>& out) {
+    if (pad_.Handle(e, out)) return;
     InputEvent ev;
     switch (e.type) {
       case SDL_MOUSEMOTION:
         if (!ToScreen(e.motion.windowID, e.motion.x, e.motion.y, ev.x, ev.y)) return;
+        pad_.PointerAt(ev.x, ev.y);
         ev.type = InputType::MouseMove;
         out.push_back(ev);
         break;
@@ -736,6 +768,8 @@ class SdlBackend : public Backend {
   }
 
   std::unique_ptr<OneWindow> one_;
+  ControllerPointer pad_;
+  bool controllers_ = false;
   Presentation presentation_ = Presentation::Desktop;
   Presentation home_ = Presentation::Desktop;  // what Alt+Enter goes back to
   int fit_w_ = 640, fit_h_ = 480;
