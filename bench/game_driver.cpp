@@ -194,6 +194,9 @@ int main(int argc, char** argv) {
   plat::sdl::BackendOptions options;
   options.fit_width = 640;
   options.fit_height = 480;
+  // PRALO_FULLSCREEN=1: the whole game in one fullscreen window, as the program shows it then.
+  if (const char* f = std::getenv("PRALO_FULLSCREEN"); f && std::string(f) == "1")
+    options.presentation = plat::sdl::Presentation::Fullscreen;
   std::string why;
   std::unique_ptr<plat::Backend> backend = plat::sdl::create_backend(options, &why);
   if (!backend) {

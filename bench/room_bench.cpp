@@ -176,6 +176,9 @@ int main(int argc, char** argv) {
   // The game's own factor, as its option takes it.
   plat::sdl::BackendOptions options;
   if (const char* scale = std::getenv("PRALO_SCALE")) options.scale = std::atoi(scale);
+  // PRALO_FULLSCREEN=1: the whole game in one fullscreen window, as the program shows it then.
+  if (const char* f = std::getenv("PRALO_FULLSCREEN"); f && std::string(f) == "1")
+    options.presentation = plat::sdl::Presentation::Fullscreen;
   options.fit_width = 640;
   options.fit_height = 480;
   auto sdl = plat::sdl::create_backend(options);
