@@ -122,22 +122,43 @@ TEST_F(CloseRequestTest, TheFoundNotesHideOnTheirCloseAndCtrlQEndsTheGameFromThe
   EXPECT_TRUE(Application->Terminated());
 }
 
-TEST_F(CloseRequestTest, KeysWhileAnErrorReportIsOpenGoToTheReport) {
+// The quitting keys and a close meant for the room beneath, typed or asked
+// while the report is open, neither quit nor answer it; Return or the
+// report's own close answers it, and the game goes on.
+TEST_F(CloseRequestTest, KeysAndClosesWhileAnErrorReportIsOpenGoToTheReport) {
   std::filesystem::remove("C.wav");
-  std::vector<bool> terminated_in_box;
-  int boxes = 0;
-  driver.on_modal = [&](plat::HeadlessDriver& d) {
-    TForm* box = Application->ModalForm();
-    ++boxes;
-    KeyIn(box, plat::kKeyQ, false, true);
-    KeyIn(box, plat::kKeyF4, true, false);
-    terminated_in_box.push_back(Application->Terminated());
-    EXPECT_EQ(Application->ModalForm(), box) << "a key other than Return, Space or Escape answered the box";
-  };
-  driver.click(Bei_Brunnen_und_Tor, 312, 260);  // into the gate, whose note player wants C.wav
-  EXPECT_GE(boxes, 1);
-  EXPECT_EQ(terminated_in_box, std::vector<bool>(size_t(boxes), false));
-  EXPECT_FALSE(Application->Terminated());
+  for (bool by_close : {false, true}) {
+    SCOPED_TRACE(by_close ? "answered by its close" : "answered by Return");
+    int boxes = 0, answered = 0;
+    driver.on_modal = [&](plat::HeadlessDriver& d) {
+      TForm* box = Application->ModalForm();
+      ++boxes;
+      for (TForm* on : {box, static_cast<TForm*>(Bei_Brunnen_und_Tor)}) {
+        SCOPED_TRACE(on->Name);
+        KeyIn(on, plat::kKeyQ, false, true);
+        KeyIn(on, plat::kKeyF4, true, false);
+        KeyIn(on, plat::kKeyOther, false, false);
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_EQ(Application->ModalForm(), box) << "a key other than Return, Space or Escape answered the box";
+      }
+      d.close_request(Bei_Brunnen_und_Tor);
+      EXPECT_EQ(Application->ModalForm(), box);
+      EXPECT_FALSE(Application->Terminated());
+      if (by_close) {
+        d.close_request(box);
+      } else {
+        KeyIn(box, plat::kKeyReturn, false, false);
+      }
+      answered += Application->ModalResult(box) == TApplication::kAnswerOk;
+    };
+    driver.click(Bei_Brunnen_und_Tor, 312, 260);  // into the gate, whose note player wants C.wav
+    EXPECT_GE(boxes, 1);
+    EXPECT_EQ(answered, boxes);
+    EXPECT_FALSE(Application->Terminated());
+    ASSERT_EQ(driver.active(), Window("Tor"));
+    driver.click(Window("Tor"), 320, 460);  // and back out
+    EXPECT_EQ(driver.active(), Bei_Brunnen_und_Tor);
+  }
 }
 
 TEST_F(CloseRequestTest, TheSplashRefusesEveryCloseButCtrlQ) {
@@ -146,6 +167,11 @@ TEST_F(CloseRequestTest, TheSplashRefusesEveryCloseButCtrlQ) {
   ASSERT_NE(SplashScreenForm, nullptr);
   driver.close_request(SplashScreenForm);
   KeyIn(SplashScreenForm, plat::kKeyF4, true, false);
+  // Its film's window is part of it: the same.
+  TForm* film = SplashScreenForm->mplDrehendesP->FilmWindow();
+  ASSERT_NE(film, nullptr);
+  driver.close_request(film);
+  EXPECT_TRUE(film->Visible());
   EXPECT_NE(SplashScreenForm, nullptr);
   EXPECT_TRUE(SplashScreenForm->Visible());
   EXPECT_FALSE(Application->Terminated());

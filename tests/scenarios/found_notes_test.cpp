@@ -151,6 +151,22 @@ TEST_F(FoundNotesTest, APieceFoundAgainAddsNothingAndNeverCoversTheWholeNote) {
   }
 }
 
+TEST_F(FoundNotesTest, TheNotesButtonBringsTheOpenWindowBackToTheFront) {
+  PickUp(0);
+  GoBackLeavingTheNotesOpen();
+  ASSERT_EQ(Stack(), (std::vector<std::string>{S, "zettel"}));
+  driver.move(Bei_Brunnen_und_Tor, 580, 20);
+  ASSERT_TRUE(Bei_Brunnen_und_Tor->zet->Visible());
+  driver.click(Bei_Brunnen_und_Tor, 580, 20);
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"zettel", S}));
+  EXPECT_EQ(driver.active(), zettel);
+  // The same window with what it held: no second one.
+  ExpectShowing({0}, false);
+  ASSERT_FALSE(driver.backend().stack.empty());
+  EXPECT_EQ(driver.backend().stack.front(), zettel->WindowId()) << "not on top on the screen";
+  EXPECT_EQ(std::count(driver.backend().stack.begin(), driver.backend().stack.end(), zettel->WindowId()), 1);
+}
+
 TEST_F(FoundNotesTest, TheNotesButtonBeforeAnyPieceShowsAnEmptyWindow) {
   driver.move(Bei_Brunnen_und_Tor, 580, 20);
   ASSERT_TRUE(Bei_Brunnen_und_Tor->zet->Visible());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/common/audio_log.h"
+#include "tests/common/damaged_files.h"
 #include "platform/toolkit/text.h"
 #include "rooms/Game1u1.h"
 #include "shell/Splash.h"
@@ -193,6 +194,24 @@ std::vector<uint8_t> FilmOf(int frames) {
   return media_test::avi(r);
 }
 
+// A film of `frames` frames whose pictures after the first are noise behind
+// their start marker: it opens, and the rest of it cannot be decoded.
+std::vector<uint8_t> FilmWithBrokenPictures(int frames) {
+  std::vector<uint8_t> b = FilmOf(frames);
+  const char tag[] = "00dc";
+  int seen = 0;
+  for (auto it = std::search(b.begin(), b.end(), tag, tag + 4); it != b.end();
+       it = std::search(it + 4, b.end(), tag, tag + 4)) {
+    // A chunk holds a picture (the index repeats the tag before its flags).
+    if (b.end() - it < 10 || it[8] != 0xFF || it[9] != 0xD8) continue;
+    if (seen++ == 0) continue;
+    const size_t size = size_t(it[4]) | size_t(it[5]) << 8 | size_t(it[6]) << 16 | size_t(it[7]) << 24;
+    if (size_t(b.end() - it) < 8 + size) continue;
+    for (auto p = it + 10; p < it + 8 + std::ptrdiff_t(size); ++p) *p = uint8_t(0x5A ^ (p - it));
+  }
+  return b;
+}
+
 struct WaitCase {
   const char* what;
   int frames;         // of "P.avi"; -1: no such file
@@ -200,6 +219,8 @@ struct WaitCase {
   enum Input { None, Click, RightClick, Key, QuitKey } kind;
   plat::Millis shown;  // when the start room comes, measured from the film's start
   size_t reports;
+  // How "P.avi" is spoiled: its pictures, or the whole file.
+  enum Spoil { Whole, BrokenPictures, Garbage, Huge } spoil = Whole;
 };
 
 TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMostTwoOrUntilThePlayerActs) {
@@ -214,11 +235,19 @@ TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMost
       {"Ctrl+Q at 0.6 s, which then quits", 30, 600, WaitCase::QuitKey, 600, 0},
       {"no film", -1, -1, WaitCase::None, 0, 1},
       {"a film without frames, which does not open", 0, -1, WaitCase::None, 0, 1},
+      {"a film of 3 s whose pictures after the first are broken", 30, -1, WaitCase::None, 2000, 0,
+       WaitCase::BrokenPictures},
+      {"garbage under the film's name", 30, -1, WaitCase::None, 0, 1, WaitCase::Garbage},
+      {"a film that claims 4 GB", 30, -1, WaitCase::None, 0, 1, WaitCase::Huge},
   };
   for (const WaitCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("P.avi");
-    if (c.frames >= 0) WriteFile("P.avi", FilmOf(c.frames));
+    if (c.frames >= 0) {
+      WriteFile("P.avi", c.spoil == WaitCase::BrokenPictures ? FilmWithBrokenPictures(c.frames) : FilmOf(c.frames));
+    }
+    if (c.spoil == WaitCase::Garbage) testkit::Spoil("P.avi", testkit::Damage::Garbage);
+    if (c.spoil == WaitCase::Huge) testkit::Spoil("P.avi", testkit::Damage::Huge);
     plat::media::clear_audio_log();
     const plat::Millis start = driver.now();
     int film_presents = 0;
@@ -262,7 +291,7 @@ TEST_F(SplashTest, TheSplashStaysUpUntilItsFilmHasPlayedOnceAtLeastASecondAtMost
     // The press that ended the wait went nowhere else: no menu opened, no click reached the room.
     EXPECT_EQ(Application->MenuWindow(), nullptr);
     EXPECT_EQ(Application->Terminated(), c.kind == WaitCase::QuitKey);
-    if (c.frames > 0 && c.kind == WaitCase::None) {
+    if (c.frames > 0 && c.kind == WaitCase::None && c.spoil == WaitCase::Whole) {
       // The film moved while it was held up: a picture for each frame it reached.
       EXPECT_GE(film_presents, std::min<int>(c.frames, int(c.shown / 100)) - 1);
     }
