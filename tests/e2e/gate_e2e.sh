@@ -4,15 +4,19 @@
 # gate opening, the melody heard below, the gate closed and opened again from
 # below, and the start room showing the open gate.
 # Alt+F4 below the gate ends the game with exit code 0 and its melody.
-# Usage: gate_e2e.sh PRALO BUILTIN_PICTURE_DIR
+# With "openbox" the window manager takes Alt+F4 and closes the room below
+# the gate as soon as the melody is heard there.
+# Usage: gate_e2e.sh PRALO BUILTIN_PICTURE_DIR [openbox]
 set -u
 game=$(readlink -f "$1")
 pics="$2"
+wm="${3:-}"
 data=$(dirname "$game")
 . "$(dirname "$0")/e2e_lib.sh"
-need_tools Xvfb xdotool import convert compare xdpyinfo sox
+need_tools Xvfb xdotool import convert compare xdpyinfo sox ${wm:+openbox}
 need_rooms Bei_Brunnen_und_Tor Tor down1
 start_display 1024x768
+[ -n "$wm" ] && start_wm
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 start_game "$data"
 await_window PRALO
@@ -70,6 +74,11 @@ sleep 3
 tail -c +$((before + 1)) "$work/audio.raw" | head -c $((44100 * 8 * 2)) > "$work/below.raw"
 rms=$(sox -t f32 -r 44100 -c 2 "$work/below.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
 awk -v r="$rms" 'BEGIN { exit !(r > 0.005) }' || fail "no melody below the gate (RMS $rms)"
+if [ -n "$wm" ]; then
+  end_by_keys alt+F4
+  echo "gate end-to-end ($wm): ok"
+  exit 0
+fi
 
 # The LED button below closes the gate: the way up is gone.
 click_at $((rx + 592)) $((ry + 264))
