@@ -9,7 +9,7 @@ AudioObserver* g_observer = nullptr;
 
 void set_audio_observer(AudioObserver* o) { g_observer = o; }
 
-void log_audio(Millis t, std::string kind, std::string file) {
+void tell_audio(Millis t, std::string kind, std::string file) {
   if (g_observer) g_observer->Heard(AudioEvent{t, std::move(kind), std::move(file)});
 }
 

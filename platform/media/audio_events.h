@@ -25,6 +25,7 @@ class AudioObserver {
 
 // nullptr: nobody listens.
 void set_audio_observer(AudioObserver* o);
-void log_audio(Millis t, std::string kind, std::string file);
+// Tells the observer, if one listens.
+void tell_audio(Millis t, std::string kind, std::string file);
 
 }  // namespace plat::media

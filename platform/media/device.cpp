@@ -148,7 +148,7 @@ void MediaDevice::open(const std::string& file, MediaKind kind) {
   file_ = file;
   pos_ = 0;
   shown_ = -1;
-  log_audio(clock().now(), "open", file_);
+  tell_audio(clock().now(), "open", file_);
 }
 
 void MediaDevice::close() {
@@ -159,7 +159,7 @@ void MediaDevice::close() {
   medium_.reset();
   playing_ = false;
   pos_ = 0;
-  log_audio(now, "close", file_);
+  tell_audio(now, "close", file_);
 }
 
 MediaKind MediaDevice::kind() const { return medium_ ? medium_->kind() : MediaKind::Auto; }
@@ -174,13 +174,13 @@ void MediaDevice::play() {
     medium_->halt();
   }
   if (pos_ >= medium_->length()) {
-    log_audio(now, "play", file_);
-    log_audio(now, "end", file_);
+    tell_audio(now, "play", file_);
+    tell_audio(now, "end", file_);
     return;
   }
   // A melody whose module will not load throws here: the device stays stopped.
   medium_->start(pos_);
-  log_audio(now, "play", file_);
+  tell_audio(now, "play", file_);
   playing_ = true;
   since_clock_ = now;
   since_pos_ = pos_;
@@ -196,7 +196,7 @@ void MediaDevice::stop() {
     playing_ = false;
     medium_->halt();
   }
-  log_audio(now, "stop", file_);
+  tell_audio(now, "stop", file_);
 }
 
 void MediaDevice::seek(Millis pos) {
@@ -208,7 +208,7 @@ void MediaDevice::seek(Millis pos) {
     medium_->halt();
   }
   pos_ = std::clamp<Millis>(pos, 0, medium_->length());
-  log_audio(now, pos_ == 0 ? "rewind" : "seek", file_);
+  tell_audio(now, pos_ == 0 ? "rewind" : "seek", file_);
   show_picture(pos_, false);
 }
 
@@ -234,7 +234,7 @@ void MediaDevice::settle(Millis now) {
   playing_ = false;
   pos_ = medium_->length();
   medium_->halt();
-  log_audio(end, "end", file_);
+  tell_audio(end, "end", file_);
 }
 
 void MediaDevice::set_frame_sink(FrameSink sink) {

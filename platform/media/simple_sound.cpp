@@ -18,12 +18,12 @@ class Channel : public Pump {
       return 1;
     }
     if ((flags & SND_NOSTOP) && voice_) {
-      log_audio(now, "sound-refused", name);
+      tell_audio(now, "sound-refused", name);
       return 0;
     }
     auto source = (flags & SND_MEMORY) ? WaveSource::open(image) : nullptr;
     if (!source) {
-      log_audio(now, "sound-invalid", name);
+      tell_audio(now, "sound-invalid", name);
       return 0;
     }
     stop(now);
@@ -34,7 +34,7 @@ class Channel : public Pump {
     name_ = name;
     voice_ = std::make_shared<WaveVoice>(std::move(source), 0, loop_);
     Mixer::instance().add(voice_);
-    log_audio(now, "sound-start", name_);
+    tell_audio(now, "sound-start", name_);
     if (sync) wait_for_end();
     return 1;
   }
@@ -50,7 +50,7 @@ class Channel : public Pump {
  private:
   void retire(Millis now) {
     if (voice_ && !loop_ && now >= end_) {
-      log_audio(end_, "sound-end", name_);
+      tell_audio(end_, "sound-end", name_);
       release();
     }
   }
@@ -58,7 +58,7 @@ class Channel : public Pump {
   void stop(Millis now) {
     if (!voice_) return;
     Mixer::instance().remove(voice_.get());
-    log_audio(now, "sound-stop", name_);
+    tell_audio(now, "sound-stop", name_);
     release();
   }
 
