@@ -10,8 +10,6 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual Millis now() const = 0;
-  // True when time only moves because a test advances it.
-  virtual bool is_virtual() const { return false; }
   // Returns once the clock reads t or later: a real clock sleeps, a virtual
   // one moves on to t.
   virtual void sleep_until(Millis t) = 0;

@@ -1,5 +1,7 @@
 #include "platform/media/simple_sound.h"
 
+#include <algorithm>
+
 #include "platform/media/audio_events.h"
 #include "platform/media/wave.h"
 
@@ -69,18 +71,13 @@ class Channel : public Pump {
 
   void wait_for_end() {
     const Millis end = end_;
-    // Virtual time jumps to the end at once: nothing else moves it meanwhile.
-    if (clock().is_virtual()) {
-      clock().sleep_until(end);
-      run_pumps(end);
-      return;
-    }
     // The caller's thread waits for the sound, but the mixer and films keep going.
     for (Millis now = clock().now(); voice_ && now < end; now = clock().now()) {
       run_pumps(now);
       Millis due = next_pump_due(now);
       if (due < 0 || due > end) due = end;
-      clock().sleep_until(due);
+      // A pump that wants a turn now again still lets the clock move.
+      clock().sleep_until(std::max(due, now + 1));
     }
     retire(clock().now());
   }

@@ -6,6 +6,7 @@ HeadlessDriver::HeadlessDriver(const std::string& program_path) {
   set_backend(&backend_);
   set_clock(&clock_);
   InitToolkit(program_path);
+  backend_.holds_time = [] { return Application && Application->ModalForm(); };
   backend_.on_idle = [this] {
     TForm* m = Application ? Application->ModalForm() : nullptr;
     if (!m) {

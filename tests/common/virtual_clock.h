@@ -7,7 +7,6 @@ namespace plat {
 class VirtualClock : public Clock {
  public:
   Millis now() const override { return now_; }
-  bool is_virtual() const override { return true; }
   void sleep_until(Millis t) override {
     if (t > now_) now_ = t;
   }

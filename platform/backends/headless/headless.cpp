@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/toolkit/application.h"
-
 namespace plat {
 
 void HeadlessBackend::Show(Pixmap& screen, const Pixmap& image, const std::vector<Rect>& changed) {
@@ -35,7 +33,7 @@ void HeadlessBackend::set_visible(WindowId id, bool v) {
 void HeadlessBackend::wait(Millis until) {
   Log("wait");
   if (on_idle) {
-    const bool boxed = Application && Application->ModalForm();
+    const bool boxed = holds_time && holds_time();
     const Millis before = clock().now();
     idle_until = until;
     on_idle();
@@ -43,8 +41,8 @@ void HeadlessBackend::wait(Millis until) {
     // A hook that neither gave input nor let time run would leave the loop waiting for ever.
     if (boxed || !queue.empty() || !answers.empty() || clock().now() != before) return;
   }
-  // Nothing drives this loop: let virtual time run to the next due moment.
-  if (until >= 0 && clock().is_virtual()) clock().sleep_until(until);
+  // Nothing drives this loop: time runs on to the next due moment.
+  if (until >= 0) clock().sleep_until(until);
 }
 
 }  // namespace plat

@@ -76,6 +76,9 @@ class HeadlessBackend : public Backend {
   bool keep_presented = false;
   // Called when the loop has nothing to do (for instance inside a modal box).
   std::function<void()> on_idle;
+  // While it says so (a box waits for its answer), a wait with on_idle set
+  // never lets time run on by itself.
+  std::function<bool()> holds_time;
   // Set: every window is also composed on this desktop, as the one-window presentation shows it.
   Compositor* desktop = nullptr;
   // The toolkit draws caption frames, as where no window manager runs.
