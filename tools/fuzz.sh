@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(bmp_fuzz cursor_fuzz definition_fuzz media_midi_fuzz media_wav_fuzz media_avi_fuzz media_mjpeg_fuzz)
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(bmp_fuzz cursor_fuzz definition_fuzz definition_grammar_fuzz media_midi_fuzz media_wav_fuzz media_avi_fuzz
+           media_mjpeg_fuzz)
 
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=true
 flags="-g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
@@ -24,7 +26,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 status=0
 for t in "${targets[@]}"; do
-  corpus=tests/fuzz/corpus/$t
+  # The grammar alone grows the reader's corpus, which its replay reads
+  # (tests/fuzz/CMakeLists.txt).
+  corpus=tests/fuzz/corpus/${t/definition_grammar_fuzz/definition_fuzz}
   crashes=tests/fuzz/crashes/$t
   work=build-fuzz/work/$t
   rm -rf "$work"
