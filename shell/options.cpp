@@ -114,7 +114,7 @@ Options ParseOptions(const std::vector<std::string>& args, const char* env_scale
 }
 
 std::string HelpText() {
-  return "Aufruf: pralo [--scale N] [--fullscreen | --window]\n"
+  return "Aufruf: pralo [--scale N] [--fullscreen | --window | --window-mode M]\n"
          "PRALO, ein kleines Abenteuerspiel: Brunnen, Tor, Turm und ein Notenschloss.\n"
          "\n"
          "  --scale N        jedes Fenster N-fach vergrößert (" + Range() + ");\n"

@@ -32,7 +32,8 @@ if command -v ccache >/dev/null && [ -z "${PRALO_COMPILER_LAUNCHER+set}" ]; then
   export PRALO_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=true
   export CCACHE_DIR="${CCACHE_DIR:-$(ccache -k cache_dir)}"
 fi
-export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-nocheck parallel=$(nproc)}"
+# The jobs a CMake build is given here (CMAKE_BUILD_PARALLEL_LEVEL), else one a core.
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-nocheck parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
 (cd "$copy" && dpkg-buildpackage -us -uc)
 echo "Packages in $out:"
 ls "$out"/*.deb

@@ -54,8 +54,9 @@ for p in "pralo_${version}_$arch" "pralo-data_${version}_all"; do
 done
 launcher="$root/usr/games/pralo"
 help=$(cd / && env -u DISPLAY "$launcher" --help) || fail "pralo --help: exit code $?"
-for opt in $(printf '%s\n' "$help" | grep -oE -- "--[a-z]+" | sort -u); do
-  grep -qF -- "$opt" "$work/man.txt" || fail "the manual page does not name $opt"
+# Whole options only: --window must not pass for --window-mode, nor -f for --fullscreen.
+for opt in $(printf '%s\n' "$help" | grep -oE -- '(^|[][[:space:],|])--?[a-z][a-z-]*' | sed 's/^[^-]*//' | sort -u); do
+  grep -qE -- "(^|[^[:alnum:]-])$opt([^[:alnum:]-]|\$)" "$work/man.txt" || fail "the manual page does not name $opt"
 done
 version_text=$(cd / && "$launcher" --version) || fail "pralo --version: exit code $?"
 grep -q "^\.TH PRALO 6 .* \"$version_text\"" "$man_page" || fail "the manual page is not for $version_text"
