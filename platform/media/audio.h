@@ -44,23 +44,6 @@ class NullSink : public AudioSink {
   void write(int64_t, const float*, int64_t) override {}
 };
 
-// Keeps the whole mix in memory, for tests.
-class CaptureSink : public AudioSink {
- public:
-  void write(int64_t frame, const float* data, int64_t frames) override;
-  // Interleaved samples from first_frame() on, gaps filled with silence.
-  const std::vector<float>& samples() const { return samples_; }
-  int64_t first_frame() const { return first_; }
-  int64_t frames() const { return int64_t(samples_.size()) / kChannels; }
-  // Left or right channel over the clock span [from, to), silence where
-  // nothing was written.
-  std::vector<float> channel(int ch, Millis from, Millis to) const;
-
- private:
-  std::vector<float> samples_;
-  int64_t first_ = -1;
-};
-
 // Something that sounds. Rendered only on the user-interface thread.
 class Voice {
  public:

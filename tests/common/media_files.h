@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/media/audio.h"
 #include "platform/core/pixmap.h"
+#include "platform/media/audio.h"
+#include "tests/common/capture_sink.h"
 #include "tests/common/virtual_clock.h"
 #include "tests/common/work_dir.h"
 
