@@ -44,6 +44,7 @@ TEST(FormcTest, ADefinitionWithCommentsEverywhereIsBoundAsItIsRead) {
   EXPECT_TRUE(f->HasSystemMenu());
   f->Show();
   driver.process();
+  EXPECT_EQ(driver.image(f).at(0, 0), plat::rgb(0x12, 0x34, 0x56));
   EXPECT_EQ(f->activations, 1);
   driver.click(f, 10, 10);
   EXPECT_EQ(f->clicks, 1);
