@@ -12,11 +12,11 @@ trap 'rm -rf "$tmp"' EXIT
 unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 export CCACHE_DISABLE=1
 load0=$(cut -d' ' -f1-3 /proc/loadavg)
-cpu() {  # label, then the command; prints "label|cpu s|wall s"
+cpu() {  # label, then the command; prints "label|cpu s|wall s|units compiled"
   local label=$1; shift
-  /usr/bin/time -f "%U %S %e" -o "$tmp/t" "$@" >/dev/null
+  /usr/bin/time -f "%U %S %e" -o "$tmp/t" "$@" >"$tmp/out"
   read -r u s e <"$tmp/t"
-  echo "$label|$(awk "BEGIN{printf \"%.1f\", $u+$s}")|$e"
+  echo "$label|$(awk "BEGIN{printf \"%.1f\", $u+$s}")|$e|$(grep -c 'Building C' "$tmp/out" || true)"
 }
 clone() {
   rm -rf "$tmp/src"
@@ -39,9 +39,10 @@ mkdir -p "$here/results"
 {
   echo "# Build benchmark ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, -j2, -O2 without debug information, all tests, no ccache, load $load0 -> $(cut -d' ' -f1-3 /proc/loadavg), commit $(git -C "$repo" rev-parse --short HEAD))"
   echo
-  echo "CPU seconds are user + sys of the whole build; wall seconds depend on the load and are only context."
+  echo "CPU seconds are user + sys of the whole build; wall seconds depend on the load and are only context;"
+  echo "units are the C and C++ files compiled."
   echo
-  echo "| Build | CPU s | wall s |"
-  echo "|---|---|---|"
+  echo "| Build | CPU s | wall s | units |"
+  echo "|---|---|---|---|"
   for r in "${rows[@]}"; do echo "| ${r//|/ | } |"; done
 } | tee "$here/results/build.md"
