@@ -10,7 +10,8 @@
 #            the upper hut and Ctrl+Q in a room end the game with exit code 0
 #            and nothing sounds on; an error report during start-up has a
 #            task-bar entry of its own.
-#   mutter:  a walk of ten moves leaves no window demanding attention.
+#   mutter:  a walk of ten moves and the found notes shown by a pick-up leave
+#            no window demanding attention.
 # Usage: player_e2e.sh PRALO MAP_WATCH WM_CLOSE BUILTIN_PICTURE_DIR bare|openbox|mutter
 set -u
 game=$(readlink -f "$1")
@@ -247,6 +248,14 @@ if [ "$mode" = openbox ]; then
 fi
 
 if [ "$mode" = mutter ]; then
+  no_attention() {
+    local id
+    for id in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
+      xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q DEMANDS_ATTENTION &&
+        fail "$1: \"$(xdotool getwindowname "$id")\" demands attention"
+    done
+    return 0
+  }
   start_game "$(dirname "$game")"
   await_window PRALO
   start_room
@@ -257,10 +266,20 @@ if [ "$mode" = mutter ]; then
     start_room
   done
   sleep 0.5
-  for id in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
-    xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q DEMANDS_ATTENTION &&
-      fail "\"$(xdotool getwindowname "$id")\" demands attention"
-  done
+  no_attention "after ten moves"
+  # The found notes come up over the trees without the focus, and stay open
+  # over the start room.
+  click_at $((sx + 612)) $((sy + 340))
+  expect_room Trees "$rx" "$ry" 640 480 0 0
+  click_at $((rx + 236)) $((ry + 384))
+  [ -n "$(visible_window '^Gefundene Zettel$')" ] || fail "no found notes window after the pick-up"
+  sleep 0.5
+  no_attention "after the pick-up"
+  click_at $((rx + 16)) $((ry + 300))
+  # Between the notes button, which shows now, and the notes.
+  expect_room Bei_Brunnen_und_Tor "$sx" $((sy + 50)) 632 100 4 54
+  sleep 0.5
+  no_attention "back in the start room"
   end_game
 fi
 echo "player end-to-end ($mode): ok"

@@ -755,6 +755,10 @@ class SdlBackend : public Backend {
           for (auto& [id, w] : windows_) {
             if (w.xid == xid) w.exposed_at = serial;
           }
+        } else if (X11StateChangeOf(e.syswm.msg, xid)) {
+          for (auto& [id, w] : windows_) {
+            if (w.xid == xid && w.visible) X11DropAttention(w.window);
+          }
         }
         break;
       }

@@ -308,6 +308,44 @@ unsigned long X11WindowOf(SDL_Window* w) {
   return X11Of(w, d, x) ? x : 0;
 }
 
+bool X11StateChangeOf(const SDL_SysWMmsg* msg, unsigned long& window) {
+  if (!msg || msg->subsystem != SDL_SYSWM_X11 || msg->msg.x11.event.type != PropertyNotify) return false;
+  const XPropertyEvent& p = msg->msg.x11.event.xproperty;
+  if (p.state != PropertyNewValue || p.atom != A(p.display, "_NET_WM_STATE")) return false;
+  window = p.window;
+  return true;
+}
+
+void X11DropAttention(SDL_Window* w) {
+  Display* d;
+  Window x;
+  if (!X11Of(w, d, x)) return;
+  const Atom attention = A(d, "_NET_WM_STATE_DEMANDS_ATTENTION");
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool marked = false;
+  if (XGetWindowProperty(d, x, A(d, "_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format, &n, &after, &data) ==
+          Success &&
+      data) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    if (type == XA_ATOM && format == 32) marked = std::find(atoms, atoms + n, attention) != atoms + n;
+    XFree(data);
+  }
+  if (!marked) return;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = x;
+  e.xclient.message_type = A(d, "_NET_WM_STATE");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 0;  // remove
+  e.xclient.data.l[1] = long(attention);
+  e.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(d);
+}
+
 SDL_Cursor* X11ThemeCursor(SDL_Window* any, const char* name) {
 #if !defined(PRALO_HAVE_XCURSOR)
   (void)any;
@@ -386,6 +424,8 @@ bool X11PutPicture(SDL_Window*, const Pixmap&, int, const std::vector<Rect>&, si
 unsigned long X11NextSerial(SDL_Window*) { return 0; }
 bool X11ExposeOf(const SDL_SysWMmsg*, unsigned long&, unsigned long&) { return false; }
 unsigned long X11WindowOf(SDL_Window*) { return 0; }
+bool X11StateChangeOf(const SDL_SysWMmsg*, unsigned long&) { return false; }
+void X11DropAttention(SDL_Window*) {}
 SDL_Cursor* X11ThemeCursor(SDL_Window*, const char*) { return nullptr; }
 int X11ResourceScale() { return 0; }
 #endif

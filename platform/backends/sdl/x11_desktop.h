@@ -74,6 +74,15 @@ bool X11ExposeOf(const SDL_SysWMmsg* msg, unsigned long& window, unsigned long& 
 // The X11 window of `w`; 0 when it is none.
 unsigned long X11WindowOf(SDL_Window* w);
 
+// For an SDL_SYSWMEVENT that tells of a new _NET_WM_STATE on a window: that window.
+bool X11StateChangeOf(const SDL_SysWMmsg* msg, unsigned long& window);
+// Asks the window manager to take back its mark that w demands attention,
+// where w has one. mutter marks a tool window that it maps without the focus
+// while it overlaps the focused window (the found notes over the room that
+// keeps the keyboard), and GNOME Shell then shows a notice for it; the game
+// raises each window it shows where the player sees it, so no mark is meant.
+void X11DropAttention(SDL_Window* w);
+
 // The first picture of the desktop theme's cursor `name` (as the theme's
 // files call it: "progress"), as an SDL colour cursor; null where the theme
 // has none or `any` (any window of ours) is no X11 window. SDL's own busy
