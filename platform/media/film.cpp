@@ -37,11 +37,51 @@ constexpr int64_t kMaxKeptBytes = int64_t(64) << 20;
 // Read this far without a packet, the rest of the file is taken to hold
 // none: a film of zeros is not scanned to its end.
 constexpr int64_t kMaxGap = int64_t(32) << 20;
+// Packets read at open beyond this come from the film's index instead, so a
+// long film opens as fast as a short one. A film without an index, or one
+// whose index points past the file's end (it was cut), is read through.
+constexpr int64_t kMaxOpenRead = int64_t(1) << 20;
+
+// No picture or sound packet of a film comes near this; a chunk claiming
+// more (a sparse file's zeros) would be read and held whole, again with
+// every picture shown.
+constexpr int kMaxPacket = 16 << 20;
+
+// Whether the film's index names a chunk larger than any packet we hold.
+bool oversized(const AVFormatContext* fmt) {
+  for (unsigned s = 0; s < fmt->nb_streams; ++s) {
+    for (int i = 0, n = avformat_index_get_entries_count(fmt->streams[s]); i < n; ++i) {
+      const AVIndexEntry* e = avformat_index_get_entry(fmt->streams[s], i);
+      if (e && e->size > kMaxPacket) return true;
+    }
+  }
+  return false;
+}
+
+// The entries of a stream's index as the demuxer read them from the file.
+struct IndexEntry {
+  int64_t pos, ts;
+  int size;
+  bool key;
+};
+
+std::vector<IndexEntry> file_index(AVStream* st, int64_t file_size) {
+  std::vector<IndexEntry> out;
+  const int n = avformat_index_get_entries_count(st);
+  for (int i = 0; i < n; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    // An entry names its chunk's header; the packet follows it.
+    if (!e || e->pos < 0 || e->size <= 0 || e->pos + 8 > file_size - e->size) return {};
+    out.push_back({e->pos + 8, e->timestamp, e->size, (e->flags & AVINDEX_KEYFRAME) != 0});
+  }
+  return out;
+}
 
 struct FileInput {
   const ByteSource* file;
   int64_t pos = 0;
   int64_t since_packet = 0;  // bytes read since the last packet
+  int64_t total = 0;
 };
 
 int read_file(void* opaque, uint8_t* buf, int size) {
@@ -53,6 +93,7 @@ int read_file(void* opaque, uint8_t* buf, int size) {
   if (n == 0) return AVERROR_EOF;
   m->pos += int64_t(n);
   m->since_packet += int64_t(n);
+  m->total += int64_t(n);
   return int(n);
 }
 
@@ -70,6 +111,26 @@ int64_t seek_file(void* opaque, int64_t offset, int whence) {
   if (to < 0 || to > size) return -1;
   m->pos = to;
   return to;
+}
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// Whether the file holds its index 'idx1' whole: a cut one would end the
+// film early.
+bool whole_index(const ByteSource& file) {
+  const std::vector<uint8_t> riff = file.read_range(0, 12);
+  if (riff.size() != 12) return false;
+  const uint64_t end = std::min<uint64_t>(file.size(), 8 + uint64_t(le32(&riff[4])));
+  uint64_t at = 12;
+  // hdrl, movi, idx1, and perhaps a few JUNK chunks between.
+  for (int n = 0; n < 16 && at + 8 <= end; ++n) {
+    const std::vector<uint8_t> head = file.read_range(at, 8);
+    if (head.size() != 8) return false;
+    const uint64_t size = le32(&head[4]);
+    if (std::memcmp(head.data(), "idx1", 4) == 0) return size <= end - (at + 8);
+    at += 8 + size + (size & 1);
+  }
+  return false;
 }
 
 bool looks_like_avi(const ByteSource& file) {
@@ -360,6 +421,10 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
     cleanup();
     throw damaged_file(name);
   }
+  if (oversized(fmt)) {
+    cleanup();
+    throw too_large(name);
+  }
   const int vi = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   const int ai = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, vi, nullptr, 0);
   Core& c = *core_;
@@ -380,6 +445,21 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
       c.adec = open_decoder(fmt->streams[ai]);
   }
   const bool unknown_codec = vi >= 0 && !c.vdec;
+  // Nothing is read yet: what the index holds now came from the file.
+  std::vector<IndexEntry> vindex, aindex;
+  if (c.vdec && whole_index(*file)) vindex = file_index(fmt->streams[vi], int64_t(file->size()));
+  if (c.adec) aindex = file_index(fmt->streams[ai], int64_t(file->size()));
+  const int pcm_bytes = c.adec ? av_get_bits_per_sample(c.adec->codec_id) / 8 * c.adec->ch_layout.nb_channels : 0;
+  // Sound other than plain PCM counts its index in units the demuxer does
+  // not say: such a film is read through.
+  const bool indexed = c.vdec && !vindex.empty() && (!c.adec || (!aindex.empty() && pcm_bytes > 0));
+  const int64_t header_read = in.total;
+  int64_t next_vts = 0, next_sample = 0;  // the first picture and sample not read yet
+  bool rest_from_index = false;
+  // Plain PCM says its duration by its size.
+  auto pcm_end = [&](Millis t, int size) {
+    return pcm_bytes > 0 && c.adec->sample_rate > 0 ? bounded(t + Millis(size) / pcm_bytes * 1000 / c.adec->sample_rate) : t;
+  };
 
   // A truncated film still claims its full length, and a damaged index can
   // claim hours: the end is the earlier of the two.
@@ -401,12 +481,11 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
     int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
     Millis t = ts != AV_NOPTS_VALUE ? to_ms(ts, tb) : (list.empty() ? 0 : list.back().end);
     Millis end = bounded(t + (pkt->duration > 0 ? to_ms(pkt->duration, tb) : 0));
-    if (a && pkt->duration <= 0) {
-      // Plain PCM says its duration by its size.
-      const int bytes_per_sample = av_get_bits_per_sample(c.adec->codec_id) / 8;
-      const int ch = c.adec->ch_layout.nb_channels;
-      if (bytes_per_sample > 0 && ch > 0 && c.adec->sample_rate > 0)
-        end = bounded(t + Millis(pkt->size) / (bytes_per_sample * ch) * 1000 / c.adec->sample_rate);
+    if (a && pkt->duration <= 0) end = pcm_end(t, pkt->size);
+    if (pkt->dts != AV_NOPTS_VALUE) {
+      if (v) next_vts = pkt->dts + 1;
+      else if (c.adec->sample_rate > 0)
+        next_sample = av_rescale_q(pkt->dts + std::max<int64_t>(pkt->duration, 1), tb, AVRational{1, c.adec->sample_rate});
     }
     const double fps = v ? av_q2d(fmt->streams[vi]->avg_frame_rate) : 0;
     if (end <= t && fps > 0) end = bounded(t + Millis(std::min(1000.0 / fps, double(kMaxMediaLength))));
@@ -436,8 +515,32 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
     }
     av_packet_unref(pkt);
     list.push_back(entry);
+    if (v && indexed && in.total - header_read > kMaxOpenRead) {
+      rest_from_index = true;
+      break;
+    }
   }
   av_packet_free(&pkt);
+  if (rest_from_index) {
+    const AVStream* vs = fmt->streams[vi];
+    const double fps = av_q2d(vs->avg_frame_rate);
+    for (const IndexEntry& e : vindex) {
+      if (e.ts < next_vts) continue;
+      const Millis t = to_ms(e.ts, vs->time_base);
+      Millis end = to_ms(e.ts + 1, vs->time_base);
+      if (end <= t && fps > 0) end = bounded(t + Millis(std::min(1000.0 / fps, double(kMaxMediaLength))));
+      if (t >= 0) c.video.push_back({nullptr, e.pos, e.size, e.ts, t, std::max(end, t), e.key});
+    }
+    // PCM's place is its bytes before it, whatever the index counts in.
+    int64_t sample = 0;
+    for (const IndexEntry& e : aindex) {
+      const int64_t from = sample;
+      sample += e.size / pcm_bytes;
+      if (from < next_sample) continue;
+      const Millis t = to_ms(from, AVRational{1, c.adec->sample_rate});
+      c.sound.push_back({nullptr, e.pos, e.size, from, t, std::max(pcm_end(t, e.size), t), true});
+    }
+  }
   cleanup();
 
   c.frame = av_frame_alloc();

@@ -79,9 +79,71 @@ struct Layout {
 // Walking this far through chunks without a picture, the file is not a film
 // of ours (a film of zeros would otherwise take minutes to walk).
 constexpr uint64_t kMaxGap = uint64_t(32) << 20;
+// A picture is read whole each time it is shown: one larger than this is
+// left to the film module, which refuses it.
+constexpr uint64_t kMaxPicture = uint64_t(16) << 20;
+
+bool is_picture(const uint8_t* id) { return id[0] == '0' && id[1] == '0' && id[2] == 'd' && (id[3] == 'c' || id[3] == 'b'); }
+bool is_other_stream(const uint8_t* id) {
+  return id[0] >= '0' && id[0] <= '9' && id[1] >= '0' && id[1] <= '9' && !(id[0] == '0' && id[1] == '0');
+}
+
+enum class Index { Used, Absent, NotOurs };
+constexpr uint64_t kMaxEntries = 24 * 3600 * 60;
+
+// The pictures as the index 'idx1' lists them, which saves walking a long
+// film's chunks at open. An index that does not match the chunks it names,
+// or names one outside the film, is not used: the chunks are walked.
+Index read_index(Peek& b, const ByteSource& file, Span idx, Span movi, Layout& out) {
+  const uint64_t entries = idx.size / 16;
+  // Every chunk takes at least 8 bytes of the film; a longer index than a
+  // day's pictures is no film's.
+  if (entries == 0 || entries > movi.size / 8 + 1 || entries > kMaxEntries) return Index::Absent;
+  std::vector<uint8_t> list = file.read_range(idx.at, 16);
+  if (list.size() != 16) return Index::Absent;
+  // Offsets count from the 'movi' tag, or (some writers) from the file's start.
+  uint64_t base = 0;
+  bool found = false;
+  for (uint64_t from : {movi.at - 4, uint64_t(0)}) {
+    const uint8_t* head = b.at(from + u32(&list[8]), 8);
+    if (head && std::memcmp(head, &list[0], 4) == 0) {
+      base = from;
+      found = true;
+      break;
+    }
+  }
+  if (!found) return Index::Absent;
+  std::vector<Frame> frames;
+  uint64_t chunks = 0;
+  constexpr uint64_t kBlock = 4096;  // entries read at a time
+  for (uint64_t i = 0; i < entries; ++i) {
+    if (i % kBlock == 0) {
+      const uint64_t n = std::min(kBlock, entries - i);
+      list = file.read_range(idx.at + i * 16, size_t(n * 16));
+      if (list.size() != n * 16) return Index::Absent;
+    }
+    const uint8_t* e = &list[size_t(i % kBlock) * 16];
+    if (is_other_stream(e)) return Index::NotOurs;
+    if (!is_picture(e)) continue;
+    const uint64_t data = base + u32(e + 8) + 8, size = u32(e + 12);
+    if (size > kMaxPicture) return Index::NotOurs;
+    if (data < movi.at || data > movi.at + movi.size || size > movi.at + movi.size - data) return Index::Absent;
+    if (size > 0) frames.push_back({Span{data, size}, chunks});
+    ++chunks;
+  }
+  // The last picture's chunk must be as the index has it, or the film was
+  // rewritten since.
+  if (frames.empty()) return Index::Absent;
+  const Span last = frames.back().data;
+  const uint8_t* head = b.at(last.at - 8, 8);
+  if (!head || !is_picture(head) || u32(head + 4) != last.size) return Index::Absent;
+  out.frames = std::move(frames);
+  out.chunks = chunks;
+  return Index::Used;
+}
 
 // The layout of a film this engine plays, if it is one.
-bool read_layout(Peek& b, Layout& out) {
+bool read_layout(Peek& b, const ByteSource& file, Layout& out) {
   const uint8_t* riff = b.at(0, 12);
   if (!riff || !is(riff, "RIFF") || !is(riff + 8, "AVI ")) return false;
   const uint64_t riff_end = std::min<uint64_t>(b.size(), 8 + uint64_t(u32(riff + 4)));
@@ -91,8 +153,9 @@ bool read_layout(Peek& b, Layout& out) {
 
   int streams = 0;
   bool ok = true, header = false;
-  Span movi;
-  each_chunk(b, 12, riff_end, [&](const uint8_t* id, Span s, bool) {
+  Span movi, idx;
+  each_chunk(b, 12, riff_end, [&](const uint8_t* id, Span s, bool whole) {
+    if (is(id, "idx1") && whole && idx.size == 0) idx = s;
     if (!is(id, "LIST") || s.size < 4) return true;
     const uint8_t* type = b.at(s.at, 4);
     if (!type) return false;
@@ -134,6 +197,11 @@ bool read_layout(Peek& b, Layout& out) {
   if (out.width <= 0 || out.height <= 0 || out.width > kMaxSide || out.height > kMaxSide) return false;
   if (out.scale == 0 || out.rate == 0) return false;
 
+  if (idx.size > 0) {
+    const Index got = read_index(b, file, idx, movi, out);
+    if (got != Index::Absent) return got == Index::Used;
+  }
+
   // Pictures of stream 00, in the file's order, also inside 'rec ' lists.
   // Those are one level deep; a file nesting them deeper is not ours (and
   // could otherwise run the stack out).
@@ -150,14 +218,18 @@ bool read_layout(Peek& b, Layout& out) {
           if (depth >= 2) ok = false;
           else self(self, Span{s.at + 4, s.size - 4}, depth + 1);
         }
-      } else if (id[0] == '0' && id[1] == '0' && id[2] == 'd' && (id[3] == 'c' || id[3] == 'b')) {
+      } else if (is_picture(id)) {
+        if (s.size > kMaxPicture) {
+          ok = false;
+          return false;
+        }
         // A picture cut short by the file's end is no picture.
         if (whole && s.size > 0) {
           out.frames.push_back({s, out.chunks});
           last = s.at + s.size;
         }
         ++out.chunks;
-      } else if (id[0] >= '0' && id[0] <= '9' && id[1] >= '0' && id[1] <= '9' && !(id[0] == '0' && id[1] == '0')) {
+      } else if (is_other_stream(id)) {
         ok = false;  // another stream's data
       }
       return ok;
@@ -270,11 +342,11 @@ class MotionJpegFilm final : public FilmEngine {
   // The checks the film module makes at its open, and those of this decoder.
   bool playable() {
     if (length_ <= 0 || length_ > kMaxMediaLength) return false;
-    // A picture's header lies at its start: the film is not read whole here.
-    for (const Frame& f : layout_.frames) {
-      const std::vector<uint8_t> head = file_->read_range(f.data.at, size_t(std::min<uint64_t>(f.data.size, kHeadBytes)));
-      if (!decoder_.fits(head.data(), head.size(), layout_.width, layout_.height)) return false;
-    }
+    // The first picture's header decides; a later one that does not fit is
+    // not shown, as the film is not read whole here.
+    const Span& f = layout_.frames.front().data;
+    const std::vector<uint8_t> head = file_->read_range(f.at, size_t(std::min<uint64_t>(f.size, kHeadBytes)));
+    if (!decoder_.fits(head.data(), head.size(), layout_.width, layout_.height)) return false;
     show(0);
     return picture_ != nullptr;
   }
@@ -305,6 +377,7 @@ class MotionJpegFilm final : public FilmEngine {
     const Span& f = layout_.frames[size_t(i)].data;
     if (!spare_ || spare_.use_count() > 1) spare_ = std::make_shared<Pixmap>(layout_.width, layout_.height);
     data_ = file_->read_range(f.at, size_t(f.size));
+    if (!decoder_.fits(data_.data(), data_.size(), layout_.width, layout_.height)) return;
     if (!decoder_.decode(data_.data(), data_.size(), *spare_)) return;
     std::swap(picture_, spare_);
   }
@@ -325,7 +398,7 @@ class MotionJpegFilm final : public FilmEngine {
 std::unique_ptr<FilmEngine> open_motion_jpeg(const std::shared_ptr<const ByteSource>& file) {
   Layout layout;
   Peek peek(*file);
-  if (!read_layout(peek, layout)) return nullptr;
+  if (!read_layout(peek, *file, layout)) return nullptr;
   auto film = std::make_unique<MotionJpegFilm>(file, std::move(layout));
   if (film->playable()) return film;
   return nullptr;  // not ours after all: the module tries

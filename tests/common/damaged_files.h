@@ -24,9 +24,12 @@ namespace testkit {
 // Hollow: a well-formed melody whose one track ends where it begins; it
 // opens, and there is nothing to play.
 // Huge: the valid header, its chunks grown to claim a sparse file of 4 GB.
+// HugeFilm: a film of 4 GB, its own chunks over and over, each picture's
+// padded to a megabyte, with its index: every part of it plays.
+// HugePictures: the same with each picture's chunk claiming 64 MB.
 // Bomb: a 64-byte RLE picture that claims 8192 x 8192 pixels.
 // NotAFile stands for each of Fifo, Folder and DeviceLink (to /dev/zero).
-enum class Damage { Missing, Empty, Truncated, Garbage, GarbageBody, Hollow, Huge, Bomb, NotAFile, Fifo, Folder, DeviceLink };
+enum class Damage { Missing, Empty, Truncated, Garbage, GarbageBody, Hollow, Huge, HugeFilm, HugePictures, Bomb, NotAFile, Fifo, Folder, DeviceLink };
 
 constexpr uint64_t kHugeSize = 4'000'000'000;  // claimable in a 32-bit chunk size
 
@@ -45,6 +48,8 @@ inline const char* Name(Damage d) {
     case Damage::GarbageBody: return "garbage body";
     case Damage::Hollow: return "hollow";
     case Damage::Huge: return "4 GB";
+    case Damage::HugeFilm: return "4 GB of film";
+    case Damage::HugePictures: return "4 GB of 64 MB pictures";
     case Damage::Bomb: return "picture bomb";
     case Damage::NotAFile: return "no file";
     case Damage::Fifo: return "FIFO";
@@ -128,6 +133,8 @@ inline void Spoil(const std::string& name, Damage d) {
     case Damage::Fifo: mkfifo(name.c_str(), 0644); return;
     case Damage::Folder: std::filesystem::create_directory(name); return;
     case Damage::DeviceLink: std::filesystem::create_symlink("/dev/zero", name); return;
+    case Damage::HugeFilm: media_test::write_grown_film(good, name, 1 << 20, kHugeSize); return;
+    case Damage::HugePictures: media_test::write_grown_film(good, name, 64 << 20, kHugeSize); return;
     default: break;
   }
   const std::vector<uint8_t> bytes = Damaged(name, good, d);

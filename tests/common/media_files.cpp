@@ -10,6 +10,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
@@ -299,6 +300,88 @@ Bytes encoded_wav(const std::vector<float>& mono, int channels, int rate, const 
   avcodec_free_context(&enc);
   avformat_free_context(fmt);
   return take_file(path);
+}
+
+uint32_t write_grown_film(const Bytes& film, const std::string& name, uint32_t picture_chunk, uint64_t size,
+                          uint32_t repeats) {
+  auto u32 = [](const Bytes& b, size_t at) {
+    if (at + 4 > b.size()) throw std::runtime_error("grown film: cut short");
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  };
+  auto find = [](const Bytes& b, const char* tag, size_t from) {
+    return size_t(std::search(b.begin() + std::ptrdiff_t(from), b.end(), tag, tag + 4) - b.begin());
+  };
+  struct Chunk {
+    size_t at;  // its data in `film`
+    uint32_t size, written;
+  };
+  const size_t movi = find(film, "movi", 0);
+  if (movi < 8 || movi == film.size()) throw std::runtime_error("grown film: no movi");
+  const size_t movi_end = std::min(film.size(), movi + u32(film, movi - 4));
+  std::vector<Chunk> chunks;
+  for (size_t at = movi + 4; at + 8 <= movi_end;) {
+    const uint32_t n = u32(film, at + 4);
+    if (n > film.size() - (at + 8)) throw std::runtime_error("grown film: a chunk cut short");
+    const bool picture = film[at + 2] == 'd' && (film[at + 3] == 'c' || film[at + 3] == 'b');
+    if (std::isdigit(film[at]) && std::isdigit(film[at + 1]))
+      chunks.push_back({at + 8, n, picture ? std::max(picture_chunk, n + (n & 1)) : n});
+    at += 8 + n + (n & 1);
+  }
+  uint64_t per_repeat = 0;
+  for (const Chunk& c : chunks) per_repeat += 8 + c.written + (c.written & 1) + 16;
+  const size_t head = movi - 8;
+  if (chunks.empty() || size < head + 20) throw std::runtime_error("grown film: no room");
+  repeats = uint32_t(std::min<uint64_t>(repeats, (size - head - 12 - 8) / per_repeat));
+  if (repeats == 0 || size >= uint64_t(1) << 32) throw std::runtime_error("grown film: no room");
+
+  // The lengths of the film, each of its streams and its extended header, times the repeats.
+  Bytes out(film.begin(), film.begin() + std::ptrdiff_t(head));
+  auto put_at = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  auto times = [&](const char* tag, size_t offset) {
+    for (size_t at = find(out, tag, 0); at < out.size(); at = find(out, tag, at + 4))
+      put_at(at + 8 + offset, u32(out, at + 8 + offset) * repeats);
+  };
+  times("avih", 16);
+  times("strh", 32);
+  times("dmlh", 0);
+  const uint64_t movi_size = 4 + (per_repeat - 16 * chunks.size()) * repeats;
+  const uint64_t index_size = 16 * chunks.size() * uint64_t(repeats);
+  put_at(4, uint32_t(head + 8 + movi_size + 8 + index_size - 8));
+
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  auto put = [&](const void* b, size_t n) { f.write(static_cast<const char*>(b), std::streamsize(n)); };
+  auto put32 = [&](uint64_t v) {
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    put(b, 4);
+  };
+  put(out.data(), out.size());
+  put("LIST", 4);
+  put32(movi_size);
+  put("movi", 4);
+  for (uint32_t r = 0; r < repeats; ++r) {
+    for (const Chunk& c : chunks) {
+      put(&film[c.at - 8], 4);
+      put32(c.written);
+      put(&film[c.at], c.size);
+      f.seekp(std::streamoff(c.written + (c.written & 1) - c.size), std::ios::cur);
+    }
+  }
+  put("idx1", 4);
+  put32(index_size);
+  uint64_t offset = 4;  // from the 'movi' tag
+  for (uint32_t r = 0; r < repeats; ++r) {
+    for (const Chunk& c : chunks) {
+      put(&film[c.at - 8], 4);
+      put32(0x10);  // a key frame
+      put32(offset);
+      put32(c.written);
+      offset += 8 + c.written + (c.written & 1);
+    }
+  }
+  if (!f.good()) throw std::runtime_error("grown film: cannot write " + name);
+  return repeats;
 }
 
 bool have_encoder(const std::string& codec) { return avcodec_find_encoder_by_name(codec.c_str()) != nullptr; }

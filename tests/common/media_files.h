@@ -59,6 +59,12 @@ struct FilmRecipe {
   int gop = 12;
 };
 Bytes avi(const FilmRecipe& setup);
+// The film `film` (as avi() writes it) grown on disk to `name`: its chunks
+// over and over, up to `repeats` times and as often as fit in `size` bytes,
+// each picture's chunk padded with zeros to `picture_chunk` bytes (a sparse
+// file), its headers' lengths and its index to match. Returns the repeats.
+uint32_t write_grown_film(const Bytes& film, const std::string& name, uint32_t picture_chunk, uint64_t size,
+                          uint32_t repeats = UINT32_MAX);
 // Whether this FFmpeg has the encoder `codec` (libx264 is optional).
 bool have_encoder(const std::string& codec);
 

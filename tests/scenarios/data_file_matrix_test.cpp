@@ -49,11 +49,13 @@ enum class After {
   MelodyQuiet,          // the melody opened but has nothing to play; the loop does not spin
   FilmPlays,            // the panel shows the film and closes at its end
   FilmRefused,          // the panel stays hidden, the closer stays off
+  FilmPlaysOn,          // the panel shows the film for minutes; a click on it hides it
   HutLoops,             // the hut's sound starts in the upper hut
   HutSilent,
   SphereSounds,         // three plays of "kugel.wav"
   SphereSilent,
   SplashWithoutFilm,    // no film, the report under the default title, the splash gone all the same
+  SplashWithFilm,       // the film played, no report, the splash gone
 };
 
 // The ways a file is used, each a walk from the start room.
@@ -214,6 +216,8 @@ const Row kRows[] = {
     {"Video.avi", Damage::GarbageBody, {"Die Datei Video.avi ist beschädigt oder unvollständig."}, After::FilmRefused},
     {"Video.avi", Damage::NotAFile, {"Die Datei Video.avi kann nicht geöffnet werden."}, After::FilmRefused},
     {"Video.avi", Damage::Huge, {"Die Datei Video.avi ist beschädigt oder unvollständig."}, After::FilmRefused},
+    {"Video.avi", Damage::HugeFilm, {}, After::FilmPlaysOn},
+    {"Video.avi", Damage::HugePictures, {"Die Datei Video.avi ist zu groß oder zu lang zum Abspielen."}, After::FilmRefused},
     // The rooms' own sounds, loaded at start-up.
     {"hut.wav", Damage::Missing, {"Datei hut.wav kann nicht geöffnet werden."}, After::HutSilent},
     {"hut.wav", Damage::Empty, {}, After::HutSilent},
@@ -237,6 +241,8 @@ const Row kRows[] = {
     {"P.avi", Damage::GarbageBody, {"Die Datei P.avi ist beschädigt oder unvollständig."}, After::SplashWithoutFilm},
     {"P.avi", Damage::NotAFile, {"Die Datei P.avi kann nicht geöffnet werden."}, After::SplashWithoutFilm},
     {"P.avi", Damage::Huge, {"Die Datei P.avi ist beschädigt oder unvollständig."}, After::SplashWithoutFilm},
+    {"P.avi", Damage::HugeFilm, {}, After::SplashWithFilm},
+    {"P.avi", Damage::HugePictures, {"Die Datei P.avi ist zu groß oder zu lang zum Abspielen."}, After::SplashWithoutFilm},
 };
 
 std::string WithLetter(std::string s, char letter) {
@@ -453,6 +459,17 @@ class DataFileMatrixTest : public GateTest {
         EXPECT_FALSE(Flieger->screan->Visible());
         EXPECT_FALSE(Flieger->ScreanCloserT->Enabled());
         break;
+      case After::FilmPlaysOn: {
+        EXPECT_GT(Flieger->vplayer->TrackLength(1), 300000);
+        driver.advance(5000);
+        EXPECT_TRUE(Flieger->screan->Visible());
+        const plat::Pixel p = driver.image(Flieger).at(320, 240);
+        EXPECT_TRUE(media_test::near_colour(p, plat::rgb(230, 40, 40)) || media_test::near_colour(p, plat::rgb(40, 40, 230)))
+            << std::hex << p;
+        Click({"Flieger", 320, 240});
+        EXPECT_FALSE(Flieger->screan->Visible());
+        break;
+      }
       case After::HutLoops:
       case After::HutSilent:
         EXPECT_EQ(driver.active(), Window("hut_o"));
@@ -468,6 +485,10 @@ class DataFileMatrixTest : public GateTest {
         EXPECT_EQ(SplashScreenForm, nullptr) << "the splash is released all the same";
         ASSERT_FALSE(Application->Reports.empty());
         EXPECT_EQ(Application->Reports[0].caption, TApplication::DefaultTitle("/usr/games/pralo"));
+        break;
+      case After::SplashWithFilm:
+        EXPECT_EQ(Count("play", "P.avi"), 1);
+        EXPECT_EQ(SplashScreenForm, nullptr);
         break;
     }
   }
@@ -526,7 +547,8 @@ class DataFileMatrixTest : public GateTest {
   // whole game, built and walked from nothing, stays within 120 MB more than
   // the test held before (alone in its process, under 150 MB in all).
   void ExpectBounded(Damage damage, uint64_t read_before) {
-    if (damage != Damage::Huge && damage != Damage::Bomb) return;
+    if (damage != Damage::Huge && damage != Damage::HugeFilm && damage != Damage::HugePictures && damage != Damage::Bomb)
+      return;
     EXPECT_LT(testkit::PeakResidentBytes() - resident_before_, uint64_t(120) << 20);
     EXPECT_LT(plat::DataFile::total_read() - read_before, uint64_t(100) << 20);
   }

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <random>
 
+#include "platform/core/datafile.h"
 #include "platform/core/errors.h"
 #include "tests/common/audio_log.h"
 #include "platform/media/device.h"
@@ -180,6 +181,37 @@ TEST_F(FilmTest, FilmsOfOtherCodecsAndSizesShowEachPictureAtItsTime) {
       EXPECT_LT(peak(left(0, start + length / 2)), 1e-6);
     }
   }
+}
+
+// A long film opens on its header, its index and its first megabyte, and
+// plays pictures and sound from the index to its end.
+TEST_F(FilmTest, ALongFilmOpensWithoutReadingItWhole) {
+  std::vector<Pixel> colours;
+  for (size_t i = 0; i < 1200; ++i) colours.push_back(kColours[i % kColours.size()]);
+  const Bytes bytes = avi(FilmRecipe{32, 24, 10, colours, 1000, 22050});
+  write_file("long.avi", bytes);
+  MediaDevice dev;
+  dev.set_frame_sink(recorder());
+  const uint64_t before = plat::DataFile::total_read();
+  dev.open("long.avi");
+  EXPECT_LT(plat::DataFile::total_read() - before, bytes.size() / 2);
+  EXPECT_EQ(dev.length(), 120000);
+  struct Stretch {
+    Millis from, to;
+  };
+  // Near the middle, and over the end.
+  for (const Stretch s : {Stretch{100020, 100420}, Stretch{119620, 120000}}) {
+    SCOPED_TRACE(s.from);
+    const Millis start = clock_.now();
+    dev.seek(s.from);
+    dev.play();
+    advance_to(start + 600);
+    EXPECT_EQ(dev.position(), std::min<Millis>(s.from + 600, 120000));
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_TRUE(near_colour(shown_.back().centre, colours[size_t(dev.position() - 1) / 100]));
+    EXPECT_NEAR(level_at(left(start + 20, start + (s.to - s.from)), 1000), 0.5, 0.05);
+  }
+  EXPECT_FALSE(dev.playing());
 }
 
 TEST_F(FilmTest, GarbageNeverCrashes) {

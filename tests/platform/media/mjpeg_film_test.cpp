@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
+#include "platform/core/datafile.h"
 #include "platform/core/errors.h"
 #include "platform/media/mjpeg_film.h"
 #include "platform/media/module.h"
@@ -181,6 +183,44 @@ TEST(MotionJpegFilm, LeavesEveryOtherFilmToTheModule) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(open_motion_jpeg(plat::memory_bytes(row.bytes)), nullptr);
+  }
+}
+
+// A long film opens on its header and index: neither engine reads its
+// pictures at open, and both play it to its end.
+TEST(MotionJpegFilm, ALongFilmOpensWithoutReadingItsPictures) {
+  WorkDir dir;
+  const int n = 4;
+  const std::vector<Pixel> colours = Cycle(n);
+  // 2000 pictures of 1 MB at 10 a second: 2 GB, 200 s.
+  ASSERT_EQ(write_grown_film(avi(FilmRecipe{32, 24, 10, colours}), "long.avi", 1 << 20, 4000000000, 500), 500u);
+  struct Engine {
+    const char* what;
+    std::function<std::unique_ptr<FilmEngine>(std::shared_ptr<const plat::ByteSource>)> open;
+  };
+  const Engine engines[] = {
+      {"ours", [](auto f) { return open_motion_jpeg(f); }},
+      {"the module's", [](auto f) { return film_module().open(f, "long.avi"); }},
+  };
+  for (const Engine& e : engines) {
+    SCOPED_TRACE(e.what);
+    const auto file = plat::DataFile::open("long.avi");
+    ASSERT_NE(file, nullptr);
+    const uint64_t before = plat::DataFile::total_read();
+    auto film = e.open(file);
+    ASSERT_NE(film, nullptr);
+    // The first picture and the index, not 2 GB.
+    EXPECT_LT(plat::DataFile::total_read() - before, uint64_t(8) << 20);
+    EXPECT_EQ(film->length_ms(), 200000);
+    for (Millis t : {Millis(0), Millis(150), Millis(123456), Millis(199999)}) {
+      SCOPED_TRACE(t);
+      const int i = int(t / 100);
+      EXPECT_EQ(film->picture_index(t), i);
+      EXPECT_EQ(film->next_picture_time(t), i + 1 < 2000 ? Millis(i + 1) * 100 : -1);
+      const auto picture = film->picture_at(t);
+      ASSERT_NE(picture, nullptr);
+      EXPECT_TRUE(near_colour(picture->at(16, 12) & 0xFFFFFF, colours[size_t(i % n)]));
+    }
   }
 }
 
