@@ -8,9 +8,9 @@ using namespace gatetest;
 
 namespace {
 
-std::vector<Millis> Every200(int n) {
+std::vector<Millis> Every200(int n, Millis after = 0) {
   std::vector<Millis> out;
-  for (int i = 1; i <= n; ++i) out.push_back(200 * i);
+  for (int i = 1; i <= n; ++i) out.push_back(after + 200 * i);
   return out;
 }
 
@@ -76,6 +76,17 @@ void Key4(GateTest& g) {
 }
 void LedHere(GateTest& g) { g.PressLedHere(); }
 void LedBelow(GateTest& g) { g.PressLedBelow(); }
+// A second blink while the first runs: it counts its toggles afresh.
+void Key4ThenLedHere(GateTest& g) {
+  Key4(g);
+  g.driver.advance(500);
+  g.PressLedHere();
+}
+void LedBelowTwice(GateTest& g) {
+  g.PressLedBelow();
+  g.driver.advance(1000);
+  g.PressLedBelow();
+}
 // The closing asked from below, then the flag cleared from above before the tick.
 void LedBelowThenWrongHere(GateTest& g) {
   g.PressLedBelow();
@@ -91,9 +102,15 @@ TEST_F(GateTest, EveryTransitionReachesItsStateWithItsLedsAndSounds) {
        {"0 H.WAV", "0 D.WAV", "0 A.WAV", "0 D.WAV"}, nullptr},
       {"LED button here with the solution", ClosedRightByKey2, LedHere, "Closed", "Opening", "Open", "true",
        Every200(10), {"4000 open.wav"}, "open.bmp"},
+      // Two toggles of key 4's blink, then ten of the LED button's: the LEDs end as before.
+      {"LED button here while key 4's blink runs", ClosedRight, Key4ThenLedHere, "Closed", "Opening", "Open", "true",
+       Every200(10, 400), {"0 H.WAV", "0 D.WAV", "0 A.WAV", "0 C.WAV", "4000 open.wav"}, "open.bmp"},
       {"LED button here with another sequence", ClosedWrong, LedHere, "Closed", "Closed", "Closed", "false", {}, {}, nullptr},
       {"LED button below on a closed gate", ClosedBelow, LedBelow, "Closed", "Closed", "Open", "true", Every200(10),
        {"4200 open.wav"}, "open.bmp"},
+      // Five toggles, then ten: the LEDs end inverted.
+      {"LED button below twice on a closed gate, a second apart", ClosedBelow, LedBelowTwice, "Closed", "Opening",
+       "Open", "true", Every200(10, 1000), {"4200 open.wav"}, "open.bmp"},
       {"LED button here on an open gate with the solution", Open, LedHere, "Open", "ClosePending", "Closed",
        "false", {200}, {"200 close.wav"}, "close.bmp"},
       {"LED button here on an open gate with another sequence", OpenWrong, LedHere, "Open", "Open", "Open", "false",

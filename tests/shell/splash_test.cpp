@@ -187,6 +187,26 @@ TEST_F(SplashTest, WithAnErrorReportOpenDuringStartUpTheFilmStartsOverWithinASec
   EXPECT_EQ(SplashScreenForm, nullptr);
 }
 
+// One that stands at its start when the loop ticks (its play did not get
+// under way) is started again too.
+TEST_F(SplashTest, WithAnErrorReportOpenAFilmStandingAtItsStartIsStartedAgainAtTheNextTick) {
+  std::filesystem::remove("vogel.wav");
+  std::vector<std::string> while_open;
+  driver.on_modal = [&](plat::HeadlessDriver& d) {
+    d.advance(200);
+    SplashScreenForm->mplDrehendesP->Stop();
+    SplashScreenForm->mplDrehendesP->Rewind();
+    d.advance(1000);
+    while_open = FilmEvents();
+    d.press_ok();
+  };
+  plat::media::clear_audio_log();
+  Start();
+  ASSERT_EQ(Application->Reports.size(), 1u);
+  EXPECT_EQ(while_open, (std::vector<std::string>{"0 open", "0 play", "200 stop", "200 rewind", "1000 rewind",
+                                                  "1000 play"}));
+}
+
 // A film of `frames` frames at ten a second, each a colour of its own.
 std::vector<uint8_t> FilmOf(int frames) {
   media_test::FilmRecipe r{64, 48, 10, {}};
