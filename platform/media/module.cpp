@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/mman.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -9,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <string>
 
 #include "platform/media/film.h"
 #include "platform/media/media_errors.h"
@@ -47,12 +50,41 @@ std::set<std::string> loaded_objects() {
   return names;
 }
 
+// The libraries in `files` stay mapped, but their pages of code and
+// constants that nothing changed go back to the system: a library not used
+// for a while is read again from the page cache when its module comes back.
+// Pages written to (relocated data, anything copied on write) stay.
+void release_clean_pages(const std::set<std::string>& files) {
+  if (files.empty()) return;
+  struct Range {
+    uintptr_t from, to;
+  };
+  std::vector<Range> clean;
+  std::ifstream smaps("/proc/self/smaps");
+  Range current{};
+  bool candidate = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = {};
+    int path_at = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s %*s %*s %*s %n", &from, &to, perms, &path_at) == 3 && path_at > 0) {
+      current = {from, to};
+      candidate = perms[1] == '-' && perms[3] == 'p' && files.count(line.substr(size_t(path_at)));
+    } else if (candidate && line.rfind("Anonymous:", 0) == 0) {
+      if (std::strtol(line.c_str() + 10, nullptr, 10) == 0) clean.push_back(current);
+      candidate = false;
+    }
+  }
+  for (const Range& r : clean) madvise(reinterpret_cast<void*>(r.from), r.to - r.from, MADV_DONTNEED);
+}
+
 // A loaded module, closed when the last holder lets go. Everything made by
 // a module's code (an engine, a picture, a voice) holds it, so the code stays
 // while anything of it can still run.
 struct Loaded {
   void* handle = nullptr;
   const void* module = nullptr;
+  std::set<std::string> brought;  // the libraries that came with it and stay
   Loaded() = default;
   Loaded(const Loaded&) = delete;
   Loaded& operator=(const Loaded&) = delete;
@@ -123,11 +155,13 @@ class ModuleKeeper final : public Pump {
         for (Resting* r : std::vector<Resting*>(resting_)) {
           if (r->module() == e.lease.get()) r->let_go();
         }
+        const std::set<std::string> brought = e.lease->brought;
         it = loaded_.erase(it);
 #ifdef __GLIBC__
         // The engines' memory goes back to the system, not only to the allocator.
         malloc_trim(0);
 #endif
+        release_clean_pages(brought);
         continue;
       }
       if (e.idle_since >= 0 && (due < 0 || e.idle_since + kModuleRest < due)) due = e.idle_since + kModuleRest;
@@ -159,12 +193,15 @@ Lease load(const char* file, const char* factory, const char* purpose, int (*ver
     tell(dlerror());
     throw module_not_loaded(file, purpose);
   }
-  // What the module brought in stays when it goes: a library that registers
-  // its types with GLib's type system (FluidSynth's libinstpatch) breaks
-  // when it comes a second time, and the memory that returns is the
-  // engines' anyway, not the libraries' shared code.
+  // What the module brought in stays mapped when it goes: a library that
+  // registers its types with GLib's type system (FluidSynth's libinstpatch)
+  // breaks when it comes a second time. Their unchanged pages go, though
+  // (release_clean_pages).
   for (const std::string& name : loaded_objects()) {
     if (before.count(name) || name == path.string()) continue;
+    std::error_code ec;
+    const fs::path file = fs::canonical(name, ec);  // as the process's maps name it
+    if (!ec) lease->brought.insert(file.string());
     if (void* dep = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(dep);
   }
   // FluidSynth's OpenMP would start a thread for every core (fourteen on a

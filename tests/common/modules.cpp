@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace testkit {
@@ -41,6 +42,26 @@ bool ModuleLoaded(const char* file) {
     if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0) return true;
   }
   return false;
+}
+
+long ResidentCodeKb(const std::string& name) {
+  std::ifstream smaps("/proc/self/smaps");
+  long kb = 0;
+  bool counted = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode, path;
+    if (line.find('-') < line.find(' ') && fields >> range >> perms >> offset >> device >> inode) {
+      fields >> path;
+      const std::string file = std::filesystem::path(path).filename().string();
+      counted = perms.size() == 4 && perms[1] == '-' && file.rfind(name, 0) == 0;
+    } else if (counted && line.rfind("Rss:", 0) == 0) {
+      kb += std::atol(line.c_str() + 4);
+    } else if (counted && line.rfind("Anonymous:", 0) == 0) {
+      kb -= std::atol(line.c_str() + 10);  // relocated, no longer the file's
+    }
+  }
+  return kb;
 }
 
 }  // namespace testkit

@@ -3,6 +3,7 @@
 // folder of stale ones, and whether one is mapped into this process.
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/media/module.h"
@@ -16,6 +17,10 @@ std::filesystem::path StaleModuleDir();
 // Whether the build's module `file` is among this process's mapped files
 // (the test programs may link FFmpeg themselves, so only our file counts).
 bool ModuleLoaded(const char* file);
+// Kilobytes of this process's memory that are pages of the files of the
+// libraries whose file name begins with `name`, read-only and unchanged:
+// their code and constants.
+long ResidentCodeKb(const std::string& name);
 
 // Folders the loader cannot use: empty, absent, holding files of the modules'
 // names that are no libraries, and the stale modules. `make` sets one up in

@@ -16,6 +16,7 @@
 
 using namespace gametest;
 using testkit::ModuleLoaded;
+using testkit::ResidentCodeKb;
 
 namespace {
 
@@ -86,12 +87,15 @@ TEST_F(ModulesDeathTest, TheMidiModuleGoesAfterLeavingBelowTheGateAndComesBackWi
         driver.advance(700);
         if (!ModuleLoaded(plat::media::kMidiModuleFile)) std::_Exit(3);
         if (Threads() > threads + 1) Fail(4, "Fäden beim Spielen");
+        if (ResidentCodeKb("libfluidsynth") == 0) Fail(10, "FluidSynth nicht im Speicher");
         GoThrough({{"down1", 320, 460}});  // the way up
         driver.advance(plat::media::kModuleRest - 100);
         if (!ModuleLoaded(plat::media::kMidiModuleFile)) Fail(5, "zu früh entladen");
         driver.advance(200);
         if (ModuleLoaded(plat::media::kMidiModuleFile)) Fail(6, "nicht entladen");
         if (Threads() != threads) Fail(7, "Fäden nach dem Entladen");
+        // FluidSynth stays mapped, but its code no longer holds memory.
+        if (ResidentCodeKb("libfluidsynth") != 0) Fail(11, "FluidSynth noch im Speicher");
         GoThrough({{"Tor", 316, 200}});
         if (driver.active() != down1 || down1->sound->Position() != 0) std::_Exit(8);
         driver.advance(100);
