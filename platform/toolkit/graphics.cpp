@@ -403,6 +403,9 @@ void TBitmap::Materialize() const {
   } catch (const EInvalidGraphic&) {
     image_ = Pixmap();  // a broken built-in draws nothing, like a missing one
   }
+  // Decoded, the file's bytes are not read again until the picture is
+  // forgotten, and over a tour they would add up to every room's.
+  plat::release_builtin_pages(bytes);
 }
 
 size_t TBitmap::ForgettableBytes() const {
