@@ -2,7 +2,7 @@
 // large window mapped, its CPU use while idle afterwards, and its peak memory.
 // Usage: launch_probe SETTLE_S IDLE_S MIN_WIDTH -- program args...
 // Prints: map_ms=<ms> map_cpu_ms=<its CPU until then> cpu_percent=<% of a core>
-// peak_rss_mb=<MB> smaller_windows=<windows mapped before it, such as a splash>
+// wakes_per_s=<times its threads were run a second while idle> peak_rss_mb=<MB> smaller_windows=<windows mapped before it, such as a splash>
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -41,6 +41,20 @@ double PreciseCpuSecondsOf(pid_t pid) {
     }
   }
   return any ? ns / 1e9 : CpuSecondsOf(pid);
+}
+
+// How often the living threads were put on a CPU (each wake of a loop is
+// one), from the same statistics; 0 where the kernel keeps none.
+double TimesRunOf(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  double n = 0;
+  for (const auto& task : std::filesystem::directory_iterator(dir, ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0, wait = 0, times = 0;
+    if (in >> run >> wait >> times) n += times;
+  }
+  return n;
 }
 
 double CpuSecondsOf(pid_t pid) {
@@ -116,9 +130,10 @@ int main(int argc, char** argv) {
   // Neither the game nor the floor ends a thread before its window maps.
   const double map_cpu_ms = PreciseCpuSecondsOf(pid) * 1000.0;
   std::this_thread::sleep_for(std::chrono::duration<double>(settle));
-  double c0 = PreciseCpuSecondsOf(pid);
+  double c0 = PreciseCpuSecondsOf(pid), n0 = TimesRunOf(pid);
   std::this_thread::sleep_for(std::chrono::duration<double>(idle));
   double cpu = (PreciseCpuSecondsOf(pid) - c0) / idle * 100.0;
+  double wakes = (TimesRunOf(pid) - n0) / idle;
   double rss = PeakRssMb(pid);
   kill(pid, SIGTERM);
   int status = 0;
@@ -127,8 +142,8 @@ int main(int argc, char** argv) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  std::printf("map_ms=%.1f map_cpu_ms=%.1f cpu_percent=%.3f peak_rss_mb=%.1f smaller_windows=%d\n", map_ms, map_cpu_ms,
-              cpu, rss, smaller);
+  std::printf("map_ms=%.1f map_cpu_ms=%.1f cpu_percent=%.3f wakes_per_s=%.0f peak_rss_mb=%.1f smaller_windows=%d\n",
+              map_ms, map_cpu_ms, cpu, wakes, rss, smaller);
   XCloseDisplay(d);
   return 0;
 }

@@ -26,6 +26,7 @@ done
 for i in $(seq "$rounds"); do
   b=$(bare 1 5 20 "loop=$build/game/vogel.wav"); g=$(game 2 5)
   echo "$b" | field cpu_percent >>"$tmp/bare_idle"; echo "$g" | field cpu_percent >>"$tmp/game_idle"
+  echo "$b" | field wakes_per_s >>"$tmp/bare_wakes"; echo "$g" | field wakes_per_s >>"$tmp/game_wakes"
 done
 {
   heading "Game benchmark, SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
@@ -33,6 +34,7 @@ done
   row "launch CPU until then (ms, the threads' scheduler time)" bare_cpu0 game_cpu0 "<= 2 x floor" 2
   row "idle CPU in the start room, its ambience playing (% of a core from the threads' scheduler time, $rounds x 5 s from 2 s after launch)" \
     bare_idle game_idle "<= 1.1 x floor" 1.1
+  row "the threads' wakes a second then (times put on a CPU)" bare_wakes game_wakes ""
   row "peak resident memory at the start room, 0.5 s after it came (MB)" bare_rss game_rss "<= 2 x floor" 2
   echo
   echo "Floor: bare SDL window made with the game's hints (no OpenGL, no compose tables, no bus), the sound card opened after its picture, a loop waking for a 10 ms deadline (timeout rounded up); for idle it plays the ambience as a bare SDL game streams a WAV: converted by an SDL_AudioStream slice by slice, two device buffers ahead."

@@ -23,7 +23,10 @@ game() {
     awk -F'[= ]' -v v=$v '$4 == v {print $6}' "$tmp/out" | median >>"$tmp/game${1}_$v"
   done
   if [ "$2" = 1 ]; then
-    for f in rss_start_mb rss_melody_mb rss_film_mb rss_tour_mb rss_end_mb; do field $f <"$tmp/out" >>"$tmp/$f"; done
+    for f in rss_start_mb rss_melody_mb rss_film_mb rss_tour_mb rss_end_mb end_anon_mb end_file_mb; do
+      field $f <"$tmp/out" >>"$tmp/$f"
+    done
+    sed -n 's/^modules=//p' "$tmp/out" >>"$tmp/modules"
   fi
 }
 floor() {
@@ -39,6 +42,8 @@ for i in $(seq "$rounds"); do
   done
 done
 ratio_of() { ratio "$(median <"$tmp/$1")" "$(median <"$tmp/$2")"; }
+# The target cell: at factors 2 and 3 a room change within 1.5 x a full-window repaint of that size.
+scaled() { [ "$1" = 1 ] || echo "<= 1.5, $(within "$(ratio_of "$2" "$3")" 1.5)"; }
 {
   echo "# Room changes ($(date -u '+%Y-%m-%d %H:%M UTC'), Xvfb $XVFB_SCREEN, $(nproc) cores, SDL_AUDIODRIVER=disk, load $load0 -> $(load))"
   echo
@@ -48,17 +53,21 @@ ratio_of() { ratio "$(median <"$tmp/$1")" "$(median <"$tmp/$2")"; }
   echo "| Figure | floor | game | ratio | target |"
   echo "|---|---|---|---|---|"
   for s in 1 2 3; do
-    echo "| factor $s: forward, first visit (ms) | $(spread <"$tmp/floor${s}_forward") | $(spread <"$tmp/game${s}_first") | $(ratio_of game${s}_first floor${s}_forward) | |"
-    echo "| factor $s: forward, visit again (ms) | $(spread <"$tmp/floor${s}_forward") | $(spread <"$tmp/game${s}_again") | $(ratio_of game${s}_again floor${s}_forward) | |"
-    echo "| factor $s: back (ms) | $(spread <"$tmp/floor${s}_back") | $(spread <"$tmp/game${s}_back") | $(ratio_of game${s}_back floor${s}_back) | |"
-    echo "| factor $s: back against forward (first visit), game | | | $(ratio_of game${s}_back game${s}_first) | <= 1.3 |"
+    echo "| factor $s: forward, first visit (ms) | $(spread <"$tmp/floor${s}_forward") | $(spread <"$tmp/game${s}_first") | $(ratio_of game${s}_first floor${s}_forward) | $(scaled $s game${s}_first floor${s}_forward) |"
+    echo "| factor $s: forward, visit again (ms) | $(spread <"$tmp/floor${s}_forward") | $(spread <"$tmp/game${s}_again") | $(ratio_of game${s}_again floor${s}_forward) | $(scaled $s game${s}_again floor${s}_forward) |"
+    echo "| factor $s: back (ms) | $(spread <"$tmp/floor${s}_back") | $(spread <"$tmp/game${s}_back") | $(ratio_of game${s}_back floor${s}_back) | $(scaled $s game${s}_back floor${s}_back) |"
+    echo "| factor $s: back against forward (first visit), game | | | $(ratio_of game${s}_back game${s}_first) | <= 1.3, $(within "$(ratio_of game${s}_back game${s}_first)" 1.3) |"
   done
   echo
-  echo "| Memory at factor 1 (resident, MB) | game |"
-  echo "|---|---|"
-  echo "| at the start room, before the first click | $(spread <"$tmp/rss_start_mb") |"
-  echo "| while the melody below the gate plays | $(spread <"$tmp/rss_melody_mb") |"
-  echo "| while the film in the field plays | $(spread <"$tmp/rss_film_mb") |"
-  echo "| after all 24 windows | $(spread <"$tmp/rss_tour_mb") |"
-  echo "| back in the start room, the modules rested ($(( $(sed -n 's/.*kModuleRest = \([0-9]*\).*/\1/p' "$here/../platform/media/module.h") / 1000 )) s) | $(spread <"$tmp/rss_end_mb") |"
+  echo "| Memory at factor 1 (resident, MB; $rounds rounds) | game | target |"
+  echo "|---|---|---|"
+  echo "| at the start room, before the first click | $(spread <"$tmp/rss_start_mb") | <= 2 x the bare window's (bench/results/game.md), or the reason |"
+  echo "| while the melody below the gate plays | $(spread <"$tmp/rss_melody_mb") | |"
+  echo "| while the film in the field plays | $(spread <"$tmp/rss_film_mb") | |"
+  echo "| after all 24 windows | $(spread <"$tmp/rss_tour_mb") | |"
+  echo "| back in the start room, the modules rested ($(( $(sed -n 's/.*kModuleRest = \([0-9]*\).*/\1/p' "$here/../platform/media/module.h") / 1000 )) s) | $(spread <"$tmp/rss_end_mb") | <= 45, $(within "$(median <"$tmp/rss_end_mb")" 45) |"
+  echo "| of that, the heap and other memory of its own (RssAnon) | $(spread <"$tmp/end_anon_mb") | |"
+  echo "| of that, pages of files and shared memory (RssFile + RssShmem) | $(spread <"$tmp/end_file_mb") | |"
+  echo
+  echo "Modules still loaded at the end: $(sort -u "$tmp/modules" | paste -sd' ')."
 } | tee "$results/rooms.md"
