@@ -4,7 +4,8 @@
 # factor 2 with black around it, clicks at the scaled places, Alt+Enter and
 # F11 to the multi-window desktop and back with the room on top, the focus
 # and the sound going on, and the same state pictured both ways the same,
-# pixel for pixel, with the found notes window and an error report open.
+# pixel for pixel, with the found notes window and an error report open;
+# on a screen smaller than a room, factor 1 and a warning.
 # Usage: fullscreen_e2e.sh PRALO BUILTIN_PICTURE_DIR
 set -u
 game=$(readlink -f "$1")
@@ -161,6 +162,33 @@ xdotool key Return
 sleep 0.5
 click_at $((rx + 2 * 320)) $((ry + 2 * 460))
 expect_pic "$work/start2.png" "$sx" "$sy" 1264 944 8 8
+quit_game
+
+# A screen smaller than a room: factor 1, the room unscrolled and cut where
+# the screen ends, a warning; clicks still reach what shows.
+start_display 600x400
+small_screen() {
+  start_game "$work/data" "$@"
+  await_window PRALO
+  for _ in $(seq 30); do grep -q "kleiner als ein Raum" "$work/out.txt" && break; sleep 0.1; done
+  grep -q "kleiner als ein Raum" "$work/out.txt" || fail "$*: no warning of the small screen"
+}
+# As windows of their own, each room centred on the screen, as everywhere.
+scale=1
+room_places 1
+small_screen
+expect_room Bei_Brunnen_und_Tor 0 0 600 400 $((4 - sx)) $((4 - sy))
+click_at $((sx + 532)) $((sy + 332))
+expect_room Brunnen 0 0 600 400 $((-rx)) $((-ry))
+# The fountain's way back lies off the screen; the keys end the game.
+xdotool key ctrl+q
+ends_with_0 Ctrl+Q
+# In one window: the desktop of one room from its top left corner.
+small_screen --fullscreen
+[ "$(windows | wc -l)" -eq 1 ] && [ "$(xdotool getwindowgeometry "$(windows)" | sed -n 's/.*Geometry: //p')" = 600x400 ] ||
+  fail "a small screen in fullscreen: not one window of its size"
+sx=4 sy=4
+expect_room Bei_Brunnen_und_Tor 4 4 596 396 4 4
 quit_game
 echo "fullscreen end-to-end: ok"
 exit 0

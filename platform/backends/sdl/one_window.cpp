@@ -6,8 +6,7 @@
 
 namespace plat::sdl {
 
-void FullscreenDesktop(int screen_w, int screen_h, int room_w, int room_h, int& desk_w, int& desk_h, bool& small) {
-  small = screen_w < room_w || screen_h < room_h;
+void FullscreenDesktop(int screen_w, int screen_h, int room_w, int room_h, int& desk_w, int& desk_h) {
   const int f = FitDesktop(screen_w, screen_h, room_w, room_h).factor;
   desk_w = std::max(screen_w / f, room_w);
   desk_h = std::max(screen_h / f, room_h);

@@ -55,7 +55,7 @@ class OneWindow {
 
 // The desktop a fullscreen window of screen_w x screen_h shows: the screen at
 // the largest whole factor at which a room of room_w x room_h fits; at least
-// the room, at factor 1, on a screen too small for it (`small` is then set).
-void FullscreenDesktop(int screen_w, int screen_h, int room_w, int room_h, int& desk_w, int& desk_h, bool& small);
+// the room, at factor 1, on a screen too small for it.
+void FullscreenDesktop(int screen_w, int screen_h, int room_w, int room_h, int& desk_w, int& desk_h);
 
 }  // namespace plat::sdl

@@ -107,26 +107,26 @@ class SdlBackend : public Backend {
   // anything. Every window of the old presentation is gone after it.
   bool Present(Presentation p, std::string& why) {
     if (p == Presentation::Desktop && !x11_) p = Presentation::Fullscreen;
+    int sw, sh;
+    PhysicalScreen(sw, sh);
+    // Every presentation shows a room at factor 1 at the least, unscrolled:
+    // on a smaller screen part of it is cut, and the player is told once.
+    if ((sw < fit_w_ || sh < fit_h_) && !warned_small_) {
+      std::fprintf(stderr, "PRALO: Der Bildschirm (%d x %d) ist kleiner als ein Raum (%d x %d); das Spiel wird mit Faktor 1 gezeigt.\n",
+                   sw, sh, fit_w_, fit_h_);
+      warned_small_ = true;
+    }
     if (p == Presentation::Desktop) {
       one_.reset();
     } else {
-      int sw, sh;
-      PhysicalScreen(sw, sh);
       int dw = fit_w_, dh = fit_h_, ww, wh;
-      bool small = false;
       if (p == Presentation::Fullscreen) {
-        FullscreenDesktop(sw, sh, fit_w_, fit_h_, dw, dh, small);
+        FullscreenDesktop(sw, sh, fit_w_, fit_h_, dw, dh);
         ww = sw;
         wh = sh;
       } else {
-        small = sw < fit_w_ || sh < fit_h_;
         ww = fit_w_ * scale_;
         wh = fit_h_ * scale_;
-      }
-      if (small && !warned_small_) {
-        std::fprintf(stderr, "PRALO: Der Bildschirm (%d x %d) ist kleiner als ein Raum (%d x %d); das Spiel wird mit Faktor 1 gezeigt.\n",
-                     sw, sh, fit_w_, fit_h_);
-        warned_small_ = true;
       }
       auto one = std::make_unique<OneWindow>();
       if (!one->Open(p == Presentation::Fullscreen ? OneWindow::Kind::Fullscreen : OneWindow::Kind::Window, title_, dw, dh,
