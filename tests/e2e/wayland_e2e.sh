@@ -3,7 +3,8 @@
 # renderer, nested in Xvfb, whose screenshots show weston's output) and
 # SDL_VIDEODRIVER=wayland with no X display. The start room at the centre of
 # the one window, a walk by clicks, the pop-up menu opened by a right click
-# and "Beenden" ending the game with exit code 0; SIGTERM ends it with 0 too.
+# and "Beenden" ending the game with exit code 0; SIGTERM ends it with 0 too,
+# in a room and with the menu open.
 # Usage: wayland_e2e.sh PRALO BUILTIN_PICTURE_DIR
 set -u
 game=$(readlink -f "$1")
@@ -75,6 +76,13 @@ click_at $((sx + 532)) $((sy + 332))
 expect_room Brunnen "$rx" "$ry" 640 480 0 0
 kill -TERM "$game_pid"
 ends_with_0 SIGTERM
+# And with the pop-up menu open.
+play
+click_at $((sx + 300)) $((sy + 100)) 3
+sleep 0.4
+kill -0 "$game_pid" 2>/dev/null || fail "the right click ended the game"
+kill -TERM "$game_pid"
+ends_with_0 "SIGTERM with the pop-up menu open"
 # No compositor to be had: a German message and exit code 1, at once.
 env -u DISPLAY WAYLAND_DISPLAY=no-such-compositor SDL_VIDEODRIVER=wayland "$game" >"$work/o" 2>"$work/e"
 rc=$?
