@@ -63,14 +63,32 @@ void Compositor::SetVisible(WindowId id, bool visible) {
   if (it == windows_.end() || it->second.visible == visible) return;
   Win& w = it->second;
   w.visible = visible;
+  const bool hidden_beneath = !visible && CoveredAbove(id, w.rect);
   std::erase(order_, id);
   if (visible) {
     order_.insert(order_.begin(), id);
   } else {
-    // A hidden window's picture is not kept: it is presented again when shown.
+    // A hidden window's picture is not kept: it is presented again when
+    // shown. Its memory serves the next picture of that size, which then
+    // needs no fresh pages.
+    if (!w.image.empty()) spare_ = std::move(w.image);
     w.image = Pixmap();
   }
-  Damage(w.rect);
+  // A room left behind under the one entered changes nothing on the screen.
+  if (!hidden_beneath) Damage(w.rect);
+}
+
+bool Compositor::Covers(const Win& w, const Rect& area) {
+  return !w.image.empty() && w.rect.width() == w.image.width && w.rect.height() == w.image.height &&
+         w.rect.intersect(area) == area;
+}
+
+bool Compositor::CoveredAbove(WindowId id, const Rect& area) {
+  for (WindowId above : order_) {
+    if (above == id) return false;
+    if (Covers(windows_[above], area)) return true;
+  }
+  return false;
 }
 
 void Compositor::Stack(const std::vector<WindowId>& top_first) {
@@ -100,6 +118,10 @@ void Compositor::Present(WindowId id, const Pixmap& image, const std::vector<Rec
   if (it == windows_.end()) return;
   Win& w = it->second;
   if (w.image.width != image.width || w.image.height != image.height) {
+    if (spare_.width == image.width && spare_.height == image.height) {
+      w.image = std::move(spare_);
+      spare_ = Pixmap();
+    }
     w.image = image;
     if (w.visible) Damage(w.rect);
     return;
@@ -120,15 +142,11 @@ Rect Compositor::PlaceOf(WindowId id) const {
 }
 
 void Compositor::ComposeArea(const Rect& area) {
-  auto covers = [&](const Win& w) {
-    return !w.image.empty() && w.rect.width() == w.image.width && w.rect.height() == w.image.height &&
-           w.rect.intersect(area) == area;
-  };
   // Only the topmost window covering the whole area and those above it show.
   size_t first = order_.size();
   bool covered = false;
   for (size_t i = 0; i < order_.size() && !covered; ++i) {
-    if (covers(windows_[order_[i]])) {
+    if (Covers(windows_[order_[i]], area)) {
       first = i + 1;
       covered = true;
     }

@@ -62,11 +62,16 @@ class Compositor {
   };
   void Damage(const Rect& r);
   void ComposeArea(const Rect& area);
+  // Whether the window's picture fills all of `area`.
+  static bool Covers(const Win& w, const Rect& area);
+  // Whether a visible window above `id` hides all of `area`.
+  bool CoveredAbove(WindowId id, const Rect& area);
 
   std::map<WindowId, Win> windows_;
   std::vector<WindowId> order_;
   std::vector<Rect> damage_;
   Pixmap backdrop_;
+  Pixmap spare_;  // the last hidden window's picture memory
 };
 
 }  // namespace plat

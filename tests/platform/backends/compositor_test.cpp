@@ -97,6 +97,24 @@ TEST_F(CompositorTest, AHiddenWindowLeavesWhatLiesBeneathAndIsShownAgainAsPresen
   ExpectShowsWindow(gate);
 }
 
+TEST_F(CompositorTest, ARoomLeftBehindUnderTheOneEnteredIsNotComposedAgain) {
+  TTestForm* start = Window("Start", 640, 480, "clRed");
+  TTestForm* next = Window("Next", 640, 480, "clBlue");
+  Application->ShowMainForm();
+  Desktop();
+  next->Show();
+  EXPECT_EQ(Desktop().at(512, 384), rgb(0, 0, 255));
+  start->Hide();
+  EXPECT_EQ(Desktop().at(512, 384), rgb(0, 0, 255));
+  EXPECT_TRUE(last_areas.empty());
+  // Back: the room shows whole again, over the one it left.
+  start->Show();
+  EXPECT_EQ(Desktop().at(512, 384), rgb(255, 0, 0));
+  ExpectShowsWindow(start);
+  next->Hide();
+  EXPECT_TRUE(Desktop().at(512, 384) == rgb(255, 0, 0) && last_areas.empty());
+}
+
 TEST_F(CompositorTest, AWindowPartlyOffTheBackdropShowsItsPartOnIt) {
   Window("Start", 640, 480, "clRed");
   TTestForm* off = Window("Off", 320, 240, "clBlue", "  Position = poDesigned\n  Left = 900\n  Top = 700\n");
