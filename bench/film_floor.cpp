@@ -3,8 +3,10 @@
 // decoder thread, frames scaled bilinear to 32-bit RGB and shown in the
 // window, the sound converted with the SoX resampler to the device's format
 // and queued). Packets are read at most 100 ms ahead of the clock.
-// Usage: film_floor SETTLE_S SECONDS FILE.avi
-// Prints cpu_percent over SECONDS after SETTLE_S of playing.
+// Usage: film_floor SETTLE_S SECONDS FILE.avi [FACTOR]
+// Prints cpu_percent over SECONDS after SETTLE_S of playing. With FACTOR the
+// window is that many times the film's size and each scaled pixel a block of
+// FACTOR x FACTOR, as the game shows a film in fullscreen.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -13,8 +15,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 
 #include "bench/floor.h"
 
@@ -33,10 +37,11 @@ AVCodecContext* OpenDecoder(AVFormatContext* fmt, int stream) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: film_floor SETTLE_S SECONDS FILE.avi\n");
+    std::fprintf(stderr, "usage: film_floor SETTLE_S SECONDS FILE.avi [FACTOR]\n");
     return 2;
   }
   const double settle = std::atof(argv[1]), seconds = std::atof(argv[2]);
+  const int factor = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
   AVFormatContext* fmt = nullptr;
   if (avformat_open_input(&fmt, argv[3], nullptr, nullptr) < 0 || avformat_find_stream_info(fmt, nullptr) < 0) return 1;
   const int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
   AVCodecContext* vdec = OpenDecoder(fmt, vs);
   AVCodecContext* adec = OpenDecoder(fmt, as);
   if (!vdec) return 1;
-  floor_bench::Floor f = floor_bench::OpenFloor(vdec->width, vdec->height);
+  floor_bench::Floor f = floor_bench::OpenFloor(vdec->width * factor, vdec->height * factor);
   SwrContext* swr = nullptr;
   if (adec) {
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
@@ -63,14 +68,29 @@ int main(int argc, char** argv) {
   std::vector<float> pcm;
   const double start = RealtimeMs();
 
+  std::vector<uint32_t> small;  // the film's size, before the blocks
   auto show = [&](AVFrame* fr) {
     SDL_Surface* s = SDL_GetWindowSurface(f.window);
-    sws = sws_getCachedContext(sws, fr->width, fr->height, AVPixelFormat(fr->format), s->w, s->h, AV_PIX_FMT_0RGB32,
+    const int w = s->w / factor, h = s->h / factor;
+    sws = sws_getCachedContext(sws, fr->width, fr->height, AVPixelFormat(fr->format), w, h, AV_PIX_FMT_0RGB32,
                                SWS_BILINEAR, nullptr, nullptr, nullptr);
     SDL_LockSurface(s);
     uint8_t* dst[4] = {static_cast<uint8_t*>(s->pixels)};
     int stride[4] = {s->pitch};
+    if (factor > 1) {
+      small.resize(size_t(w) * size_t(h));
+      dst[0] = reinterpret_cast<uint8_t*>(small.data());
+      stride[0] = w * 4;
+    }
     sws_scale(sws, fr->data, fr->linesize, 0, fr->height, dst, stride);
+    // Each row widened once, then copied to the rest of its block.
+    auto row = [&](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)); };
+    for (int y = 0; factor > 1 && y < h; ++y) {
+      uint32_t* out = row(y * factor);
+      const uint32_t* in = &small[size_t(y) * size_t(w)];
+      for (int x = 0; x < w; ++x) std::fill_n(out + x * factor, factor, in[x]);
+      for (int k = 1; k < factor; ++k) std::copy_n(out, w * factor, row(y * factor + k));
+    }
     SDL_UnlockSurface(s);
     SDL_UpdateWindowSurface(f.window);
   };
