@@ -58,6 +58,10 @@ bool oversized(const AVFormatContext* fmt) {
   return false;
 }
 
+// Packets beyond this make a film too long to play: hours of pictures and
+// sound, and the most whose list is kept in memory.
+constexpr size_t kMaxPackets = 500000;
+
 // The entries of a stream's index as the demuxer read them from the file.
 struct IndexEntry {
   int64_t pos, ts;
@@ -115,22 +119,22 @@ int64_t seek_file(void* opaque, int64_t offset, int whence) {
 
 uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
-// Whether the file holds its index 'idx1' whole: a cut one would end the
-// film early.
-bool whole_index(const ByteSource& file) {
+// The size of the film's index 'idx1', or -1 where it has none whole: a cut
+// one would end the film early.
+int64_t index_size(const ByteSource& file) {
   const std::vector<uint8_t> riff = file.read_range(0, 12);
-  if (riff.size() != 12) return false;
+  if (riff.size() != 12) return -1;
   const uint64_t end = std::min<uint64_t>(file.size(), 8 + uint64_t(le32(&riff[4])));
   uint64_t at = 12;
   // hdrl, movi, idx1, and perhaps a few JUNK chunks between.
   for (int n = 0; n < 16 && at + 8 <= end; ++n) {
     const std::vector<uint8_t> head = file.read_range(at, 8);
-    if (head.size() != 8) return false;
+    if (head.size() != 8) return -1;
     const uint64_t size = le32(&head[4]);
-    if (std::memcmp(head.data(), "idx1", 4) == 0) return size <= end - (at + 8);
+    if (std::memcmp(head.data(), "idx1", 4) == 0) return size <= end - (at + 8) ? int64_t(size) : -1;
     at += 8 + size + (size & 1);
   }
-  return false;
+  return -1;
 }
 
 bool looks_like_avi(const ByteSource& file) {
@@ -397,6 +401,9 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
   av_log_set_level(AV_LOG_QUIET);
   if (!looks_like_avi(*file)) throw unsupported_format(name);
   core_->file = file;
+  // The demuxer reads the index whole at its open.
+  const int64_t index_bytes = index_size(*file);
+  if (index_bytes / 16 > int64_t(kMaxPackets)) throw too_large(name);
 
   FileInput in{file.get()};
   constexpr int kBuf = 32768;
@@ -447,7 +454,7 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
   const bool unknown_codec = vi >= 0 && !c.vdec;
   // Nothing is read yet: what the index holds now came from the file.
   std::vector<IndexEntry> vindex, aindex;
-  if (c.vdec && whole_index(*file)) vindex = file_index(fmt->streams[vi], int64_t(file->size()));
+  if (c.vdec && index_bytes >= 0) vindex = file_index(fmt->streams[vi], int64_t(file->size()));
   if (c.adec) aindex = file_index(fmt->streams[ai], int64_t(file->size()));
   const int pcm_bytes = c.adec ? av_get_bits_per_sample(c.adec->codec_id) / 8 * c.adec->ch_layout.nb_channels : 0;
   // Sound other than plain PCM counts its index in units the demuxer does
@@ -515,6 +522,10 @@ Film::Film(std::shared_ptr<const ByteSource> file, const std::string& name) : co
     }
     av_packet_unref(pkt);
     list.push_back(entry);
+    if (c.video.size() + c.sound.size() > kMaxPackets) {
+      too_many = true;
+      break;
+    }
     if (v && indexed && in.total - header_read > kMaxOpenRead) {
       rest_from_index = true;
       break;

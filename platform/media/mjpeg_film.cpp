@@ -89,16 +89,18 @@ bool is_other_stream(const uint8_t* id) {
 }
 
 enum class Index { Used, Absent, NotOurs };
-constexpr uint64_t kMaxEntries = 24 * 3600 * 60;
+// Pictures beyond this are left to the film module, which refuses them as
+// too many to play.
+constexpr uint64_t kMaxPictures = 500000;
 
 // The pictures as the index 'idx1' lists them, which saves walking a long
 // film's chunks at open. An index that does not match the chunks it names,
 // or names one outside the film, is not used: the chunks are walked.
 Index read_index(Peek& b, const ByteSource& file, Span idx, Span movi, Layout& out) {
   const uint64_t entries = idx.size / 16;
-  // Every chunk takes at least 8 bytes of the film; a longer index than a
-  // day's pictures is no film's.
-  if (entries == 0 || entries > movi.size / 8 + 1 || entries > kMaxEntries) return Index::Absent;
+  // Every chunk takes at least 8 bytes of the film.
+  if (entries > kMaxPictures) return Index::NotOurs;
+  if (entries == 0 || entries > movi.size / 8 + 1) return Index::Absent;
   std::vector<uint8_t> list = file.read_range(idx.at, 16);
   if (list.size() != 16) return Index::Absent;
   // Offsets count from the 'movi' tag, or (some writers) from the file's start.
@@ -225,6 +227,10 @@ bool read_layout(Peek& b, const ByteSource& file, Layout& out) {
         }
         // A picture cut short by the file's end is no picture.
         if (whole && s.size > 0) {
+          if (out.frames.size() == kMaxPictures) {
+            ok = false;
+            return false;
+          }
           out.frames.push_back({s, out.chunks});
           last = s.at + s.size;
         }

@@ -224,4 +224,43 @@ TEST(MotionJpegFilm, ALongFilmOpensWithoutReadingItsPictures) {
   }
 }
 
+// The film's first picture, named `entries` times by its index: a small file
+// that claims as many pictures.
+Bytes OnePictureIndexed(const Bytes& film, uint32_t entries) {
+  const char* movi = "movi";
+  const size_t p = size_t(std::search(film.begin(), film.end(), movi, movi + 4) - film.begin());
+  const uint32_t size = uint32_t(film[p + 8]) | uint32_t(film[p + 9]) << 8 | uint32_t(film[p + 10]) << 16 |
+                        uint32_t(film[p + 11]) << 24;
+  const uint32_t chunk = 8 + size + (size & 1);
+  Bytes out = Patched(Patched(Bytes(film.begin(), film.begin() + Bytes::difference_type(p - 8)), "strh", 32, &entries, 4),
+                      "avih", 16, &entries, 4);
+  const size_t list = out.size();
+  out.insert(out.end(), {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'm', 'o', 'v', 'i'});
+  PutU32(out, list + 4, 4 + chunk);
+  out.insert(out.end(), film.begin() + Bytes::difference_type(p + 4), film.begin() + Bytes::difference_type(p + 4 + chunk));
+  const size_t idx = out.size();
+  out.insert(out.end(), {'i', 'd', 'x', '1', 0, 0, 0, 0});
+  PutU32(out, idx + 4, 16 * entries);
+  out.resize(idx + 8 + size_t(16) * entries);
+  for (uint32_t i = 0; i < entries; ++i) {
+    const size_t e = idx + 8 + size_t(16) * i;
+    std::memcpy(&out[e], "00dc", 4);
+    PutU32(out, e + 4, 0x10);
+    PutU32(out, e + 8, 4);
+    PutU32(out, e + 12, size);
+  }
+  PutU32(out, 4, uint32_t(out.size() - 8));
+  return out;
+}
+
+// More pictures than any film we play, at a pace that keeps them within a
+// day: refused by both engines before they are listed (a film of tiny
+// pictures would otherwise hold hundreds of megabytes of lists).
+TEST(MotionJpegFilm, AFilmOfMorePicturesThanAnyIsRefusedAsTooLarge) {
+  const Bytes bytes = OnePictureIndexed(avi(FilmRecipe{16, 16, 10, Cycle(1)}), 600000);
+  EXPECT_EQ(open_motion_jpeg(plat::memory_bytes(bytes)), nullptr);
+  EXPECT_EQ(device_error([&] { film_module().open(plat::memory_bytes(bytes), "f.avi"); }),
+            "Die Datei f.avi ist zu groß oder zu lang zum Abspielen");
+}
+
 }  // namespace
