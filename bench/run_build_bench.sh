@@ -12,6 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 export CCACHE_DISABLE=1
 load0=$(cut -d' ' -f1-3 /proc/loadavg)
+# Every clone builds this commit, though the repository may move meanwhile.
+commit=$(git -C "$repo" rev-parse HEAD)
 cpu() {  # label, then the command; prints "label|cpu s|wall s|units compiled"
   local label=$1; shift
   /usr/bin/time -f "%U %S %e" -o "$tmp/t" "$@" >"$tmp/out"
@@ -21,6 +23,7 @@ cpu() {  # label, then the command; prints "label|cpu s|wall s|units compiled"
 clone() {
   rm -rf "$tmp/src"
   git clone -q "$repo" "$tmp/src"
+  git -C "$tmp/src" checkout -q "$commit"
   # The test command's plain build (optimised, no debug information), with
   # every test program in it.
   cmake -S "$tmp/src" -B "$tmp/src/b" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" \
@@ -37,7 +40,7 @@ touch "$tmp/src/platform/media/mixer.cpp"
 rows+=("$(cpu "after touching platform/media/mixer.cpp" nice ninja -C "$tmp/src/b" -j2)")
 mkdir -p "$here/results"
 {
-  echo "# Build benchmark ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, -j2, -O2 without debug information, all tests, no ccache, load $load0 -> $(cut -d' ' -f1-3 /proc/loadavg), commit $(git -C "$repo" rev-parse --short HEAD))"
+  echo "# Build benchmark ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, -j2, -O2 without debug information, all tests, no ccache, load $load0 -> $(cut -d' ' -f1-3 /proc/loadavg), commit ${commit:0:7})"
   echo
   echo "CPU seconds are user + sys of the whole build; wall seconds depend on the load and are only context;"
   echo "units are the C and C++ files compiled."
