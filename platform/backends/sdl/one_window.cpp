@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backends/sdl/scale.h"
+#include "platform/backends/sdl/x11_desktop.h"
 
 namespace plat::sdl {
 
@@ -53,12 +54,26 @@ void OneWindow::Flush() {
     layout_ = FitDesktop(s->w, s->h, desktop_.Width(), desktop_.Height());
     SDL_FillRect(s, nullptr, 0);
     desktop_.DamageAll();
+    surface_behind_ = false;
   }
   const std::vector<Rect> areas = desktop_.Compose();
   if (areas.empty() && !fresh) return;
   const int f = layout_.factor;
   // What of the desktop the window holds: all of it unless the screen is smaller than a room.
   const Rect seen = Rect{0, 0, (s->w - layout_.x) / f, (s->h - layout_.y) / f}.intersect(desktop_.Picture().bounds());
+  if (!fresh) {
+    std::vector<Rect> shown;
+    for (const Rect& area : areas) {
+      if (const Rect a = area.intersect(seen); !a.empty()) shown.push_back(a);
+    }
+    // On X11 the changed areas go to the server as pictures of their own
+    // size, not as parts of the window surface.
+    if (X11PutScaled(window_, desktop_.Picture(), f, shown, layout_.x, layout_.y, s->w, s->h,
+                     size_t(s->w) * size_t(s->h) * sizeof(Pixel))) {
+      surface_behind_ = true;
+      return;
+    }
+  }
   const bool direct = s->format->BytesPerPixel == 4 && (s->format->format == SDL_PIXELFORMAT_RGB888 ||
                                                         s->format->format == SDL_PIXELFORMAT_ARGB8888);
   std::vector<SDL_Rect> rects;
@@ -89,7 +104,14 @@ void OneWindow::Flush() {
 }
 
 void OneWindow::Exposed() {
-  if (window_ && SDL_GetWindowSurface(window_) == surface_) SDL_UpdateWindowSurface(window_);
+  if (!window_ || SDL_GetWindowSurface(window_) != surface_) return;
+  if (!surface_behind_) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  // The surface lacks what went past it: all of it made anew.
+  surface_ = nullptr;
+  Flush();
 }
 
 void OneWindow::ToDesktop(int wx, int wy, int& x, int& y) const {

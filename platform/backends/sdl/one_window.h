@@ -50,6 +50,7 @@ class OneWindow {
   DesktopLayout layout_;
   SDL_Surface* surface_ = nullptr;  // the surface laid out for
   int surface_w_ = 0, surface_h_ = 0;
+  bool surface_behind_ = false;  // pictures went to the window past the surface
   std::vector<Pixel> scratch_;
 };
 
