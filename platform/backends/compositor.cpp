@@ -22,6 +22,7 @@ void Compositor::SetSize(int w, int h) {
 
 void Compositor::DamageAll() {
   damage_.clear();
+  unpainted_.clear();
   Damage(backdrop_.bounds());
 }
 
@@ -173,6 +174,45 @@ std::vector<Rect> Compositor::Compose() {
   done.swap(damage_);
   for (const Rect& r : done) ComposeArea(r);
   return done;
+}
+
+const Compositor::Win* Compositor::AloneIn(const Rect& area) {
+  for (WindowId id : order_) {
+    const Win& w = windows_[id];
+    if (Covers(w, area)) return &w;
+    if (!w.rect.intersect(area).empty()) return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<Compositor::Shown> Compositor::ComposeShown() {
+  std::vector<Shown> shown;
+  for (const Rect& r : damage_) {
+    if (const Win* w = AloneIn(r)) {
+      shown.push_back({r, &w->image, w->rect.left, w->rect.top});
+      LeaveUnpainted(r);
+    } else {
+      ComposeArea(r);
+      shown.push_back({r, &backdrop_, 0, 0});
+    }
+  }
+  damage_.clear();
+  return shown;
+}
+
+void Compositor::LeaveUnpainted(const Rect& r) {
+  for (const Rect& u : unpainted_) {
+    if (u.intersect(r) == r) return;  // a film's frames: the same area each time
+  }
+  // Many areas: painted now rather than kept track of.
+  if (unpainted_.size() >= 16) Picture();
+  unpainted_.push_back(r);
+}
+
+const Pixmap& Compositor::Picture() {
+  for (const Rect& r : unpainted_) ComposeArea(r);
+  unpainted_.clear();
+  return backdrop_;
 }
 
 }  // namespace plat

@@ -45,9 +45,20 @@ class Compositor {
   // Composes what changed since the last call and returns those areas of the
   // backdrop (none overlapping another).
   std::vector<Rect> Compose();
+  // A composed area and where its pixels are: the area's top left is at
+  // (area.left - x, area.top - y) of `picture`.
+  struct Shown {
+    Rect area;
+    const Pixmap* picture = nullptr;
+    int x = 0, y = 0;
+  };
+  // As Compose, but an area that one window's picture alone shows is left in
+  // that picture (valid until the window next changes); the backdrop gets it
+  // when Picture() is asked for. Spares a film's frames a copy.
+  std::vector<Shown> ComposeShown();
   void DamageAll();
   bool Damaged() const { return !damage_.empty(); }
-  const Pixmap& Picture() const { return backdrop_; }
+  const Pixmap& Picture();
 
   // The window's place on the backdrop (empty for an unknown window).
   Rect PlaceOf(WindowId id) const;
@@ -62,6 +73,9 @@ class Compositor {
   };
   void Damage(const Rect& r);
   void ComposeArea(const Rect& area);
+  // The window whose picture alone shows `area`, or null.
+  const Win* AloneIn(const Rect& area);
+  void LeaveUnpainted(const Rect& r);
   // Whether the window's picture fills all of `area`.
   static bool Covers(const Win& w, const Rect& area);
   // Whether a visible window above `id` hides all of `area`.
@@ -70,6 +84,7 @@ class Compositor {
   std::map<WindowId, Win> windows_;
   std::vector<WindowId> order_;
   std::vector<Rect> damage_;
+  std::vector<Rect> unpainted_;  // left to windows' pictures by ComposeShown
   Pixmap backdrop_;
   Pixmap spare_;  // the last hidden window's picture memory
 };

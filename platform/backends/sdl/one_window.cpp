@@ -56,24 +56,33 @@ void OneWindow::Flush() {
     desktop_.DamageAll();
     surface_behind_ = false;
   }
-  const std::vector<Rect> areas = desktop_.Compose();
-  if (areas.empty() && !fresh) return;
   const int f = layout_.factor;
   // What of the desktop the window holds: all of it unless the screen is smaller than a room.
-  const Rect seen = Rect{0, 0, (s->w - layout_.x) / f, (s->h - layout_.y) / f}.intersect(desktop_.Picture().bounds());
+  const Rect seen = Rect{0, 0, (s->w - layout_.x) / f, (s->h - layout_.y) / f}.intersect(
+      Rect{0, 0, desktop_.Width(), desktop_.Height()});
+  std::vector<Rect> areas;
   if (!fresh) {
-    std::vector<Rect> shown;
-    for (const Rect& area : areas) {
-      if (const Rect a = area.intersect(seen); !a.empty()) shown.push_back(a);
-    }
     // On X11 the changed areas go to the server as pictures of their own
-    // size, not as parts of the window surface.
-    if (X11PutScaled(window_, desktop_.Picture(), f, shown, layout_.x, layout_.y, s->w, s->h,
-                     size_t(s->w) * size_t(s->h) * sizeof(Pixel))) {
+    // size, not as parts of the window surface, and straight from a
+    // window's own picture where it alone shows there.
+    const std::vector<Compositor::Shown> shown = desktop_.ComposeShown();
+    if (shown.empty()) return;
+    std::vector<PicturePart> parts;
+    for (const Compositor::Shown& a : shown) {
+      const Rect r = a.area.intersect(seen);
+      if (r.empty()) continue;
+      parts.push_back(
+          {a.picture, Rect{r.left - a.x, r.top - a.y, r.right - a.x, r.bottom - a.y}, layout_.x + a.x * f, layout_.y + a.y * f});
+    }
+    if (X11PutScaled(window_, parts, f, s->w, s->h, size_t(s->w) * size_t(s->h) * sizeof(Pixel))) {
       surface_behind_ = true;
       return;
     }
+    for (const Compositor::Shown& a : shown) areas.push_back(a.area);
+  } else {
+    areas = desktop_.Compose();
   }
+  const Pixmap& desktop = desktop_.Picture();
   const bool direct = s->format->BytesPerPixel == 4 && (s->format->format == SDL_PIXELFORMAT_RGB888 ||
                                                         s->format->format == SDL_PIXELFORMAT_ARGB8888);
   std::vector<SDL_Rect> rects;
@@ -83,11 +92,11 @@ void OneWindow::Flush() {
     if (a.empty()) continue;
     const SDL_Rect out{layout_.x + a.left * f, layout_.y + a.top * f, a.width() * f, a.height() * f};
     if (direct) {
-      ScaleArea(desktop_.Picture(), a, f, PixelTarget{static_cast<Pixel*>(s->pixels), s->w, s->h, size_t(s->pitch / 4)},
+      ScaleArea(desktop, a, f, PixelTarget{static_cast<Pixel*>(s->pixels), s->w, s->h, size_t(s->pitch / 4)},
                 layout_.x, layout_.y);
     } else {
       scratch_.resize(size_t(out.w) * size_t(out.h));
-      ScaleArea(desktop_.Picture(), a, f, PixelTarget{scratch_.data(), out.w, out.h, size_t(out.w)}, -a.left * f, -a.top * f);
+      ScaleArea(desktop, a, f, PixelTarget{scratch_.data(), out.w, out.h, size_t(out.w)}, -a.left * f, -a.top * f);
       SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGB888, scratch_.data(), out.w * 4, s->format->format,
                         static_cast<uint8_t*>(s->pixels) + size_t(out.y) * size_t(s->pitch) +
                             size_t(out.x) * s->format->BytesPerPixel,

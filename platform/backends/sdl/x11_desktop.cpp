@@ -221,45 +221,52 @@ SharedPicture g_shared;
 
 }  // namespace
 
-bool X11PutScaled(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& areas, int x0, int y0,
-                  int width, int height, size_t reserve) {
+bool X11PutScaled(SDL_Window* w, const std::vector<PicturePart>& areas, int factor, int width, int height,
+                  size_t reserve) {
   Display* d;
   Window x;
-  if (image.empty() || factor < 1 || width <= 0 || height <= 0 || !X11Of(w, d, x)) return false;
+  if (factor < 1 || width <= 0 || height <= 0 || !X11Of(w, d, x)) return false;
   const int screen = DefaultScreen(d);
   Visual* v = DefaultVisual(d, screen);
   // SDL makes its windows with the screen's default visual.
   if (DefaultDepth(d, screen) != 24 || v->c_class != TrueColor || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
       v->blue_mask != 0xFF)
     return false;
-  // Each area and where it goes in the window.
+  // Each area, clipped, and where it goes in the window.
   struct Part {
+    const PicturePart* from;
     Rect in, out;
   };
   std::vector<Part> parts;
   size_t pixels = 0;
   const Rect window{0, 0, width, height};
-  for (const Rect& a : areas) {
-    const Rect in = a.intersect(image.bounds());
-    const Rect out =
-        Rect{x0 + in.left * factor, y0 + in.top * factor, x0 + in.right * factor, y0 + in.bottom * factor}.intersect(
-            window);
+  for (const PicturePart& a : areas) {
+    if (!a.picture) continue;
+    const Rect in = a.area.intersect(a.picture->bounds());
+    const Rect out = Rect{a.x0 + in.left * factor, a.y0 + in.top * factor, a.x0 + in.right * factor,
+                          a.y0 + in.bottom * factor}
+                         .intersect(window);
     if (in.empty() || out.empty()) continue;
-    parts.push_back({in, out});
+    parts.push_back({&a, in, out});
     pixels += size_t(out.width()) * size_t(out.height());
   }
   // Our pixels are 32-bit words in the host's byte order: a server that
   // packs 24-bit pixels, or (through shared memory, where nothing converts)
   // orders bytes otherwise, gets them the plain way or through SDL.
   const int host = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
-  auto fits = [](XImage* img, int width) { return img->bits_per_pixel == 32 && img->bytes_per_line == width * 4; };
+  auto fits = [](XImage* img, int w) { return img->bits_per_pixel == 32 && img->bytes_per_line == w * 4; };
+  // Each area is scaled into a picture as wide as itself: the server takes
+  // a part of a wider picture a slower way, two to three times as long for
+  // a room at factor 2 in a fullscreen window (Xvfb).
+  auto scale = [factor](const Part& p, Pixel* to) {
+    ScaleArea(*p.from->picture, p.in, factor, PixelTarget{to, p.out.width(), p.out.height(), size_t(p.out.width())},
+              p.from->x0 - p.out.left, p.from->y0 - p.out.top);
+  };
   if (ImageByteOrder(d) == host && g_shared.Fit(d, pixels * sizeof(Pixel), reserve)) {
-    // Each area is a picture as wide as itself, one after another in the
-    // segment, so none overwrites another before the server has read it.
-    // The server takes a part of a wider picture a slower way: two to three
-    // times as long for a room at factor 2 in a fullscreen window (Xvfb).
+    // One after another in the segment, so none overwrites another before
+    // the server has read it.
     Pixel* next = reinterpret_cast<Pixel*>(g_shared.info.shmaddr);
-    bool first = true;
+    bool sent = false;
     for (const Part& p : parts) {
       const int pw = p.out.width(), ph = p.out.height();
       XImage* img = XShmCreateImage(d, v, 24, ZPixmap, reinterpret_cast<char*>(next), &g_shared.info, unsigned(pw),
@@ -270,50 +277,50 @@ bool X11PutScaled(SDL_Window* w, const Pixmap& image, int factor, const std::vec
         img = nullptr;
       }
       if (!img) {
-        if (first) break;  // nothing sent yet: the plain way below
+        if (!sent) break;  // nothing sent yet: the plain way below
         continue;
       }
-      first = false;
-      ScaleArea(image, p.in, factor, PixelTarget{next, pw, ph, size_t(pw)}, x0 - p.out.left, y0 - p.out.top);
+      sent = true;
+      scale(p, next);
       XShmPutImage(d, x, DefaultGC(d, screen), img, 0, 0, p.out.left, p.out.top, unsigned(pw), unsigned(ph), False);
       img->data = nullptr;
       XDestroyImage(img);
       next += size_t(pw) * size_t(ph);
     }
-    if (!first || parts.empty()) {
+    if (sent || parts.empty()) {
       XSync(d, False);
       return true;
     }
   }
-  // Without shared memory the scaled picture is made in our own memory.
-  const int pw = image.width * factor, ph = image.height * factor;
+  // Without shared memory, through the socket: Xlib has taken the pixels
+  // once XPutImage returns, so one buffer serves every area.
+  XImage* probe = XCreateImage(d, v, 24, ZPixmap, 0, nullptr, 1, 1, 32, 4);
+  if (!probe) return false;
+  const bool ok = fits(probe, 1);
+  XDestroyImage(probe);
+  if (!ok) return false;
   static std::vector<Pixel> scaled;
-  const Pixel* source = image.pixels.data();
-  if (factor > 1) {
-    scaled.resize(size_t(pw) * size_t(ph));
-    for (const Part& p : parts) ScaleArea(image, p.in, factor, PixelTarget{scaled.data(), pw, ph, size_t(pw)});
-    source = scaled.data();
-  }
-  XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, nullptr, unsigned(pw), unsigned(ph), 32, pw * 4);
-  if (!img) return false;
-  if (!fits(img, pw)) {
-    XDestroyImage(img);
-    return false;
-  }
-  img->data = reinterpret_cast<char*>(const_cast<Pixel*>(source));
-  img->byte_order = host;  // Xlib converts for the server
   for (const Part& p : parts) {
-    XPutImage(d, x, DefaultGC(d, screen), img, p.out.left - x0, p.out.top - y0, p.out.left, p.out.top,
-              unsigned(p.out.width()), unsigned(p.out.height()));
+    const int pw = p.out.width(), ph = p.out.height();
+    scaled.resize(size_t(pw) * size_t(ph));
+    scale(p, scaled.data());
+    XImage* img = XCreateImage(d, v, 24, ZPixmap, 0, nullptr, unsigned(pw), unsigned(ph), 32, pw * 4);
+    if (!img) continue;
+    img->data = reinterpret_cast<char*>(scaled.data());
+    img->byte_order = host;  // Xlib converts for the server
+    XPutImage(d, x, DefaultGC(d, screen), img, 0, 0, p.out.left, p.out.top, unsigned(pw), unsigned(ph));
+    img->data = nullptr;  // ours, not Xlib's to free
+    XDestroyImage(img);
   }
-  img->data = nullptr;  // ours, not Xlib's to free
-  XDestroyImage(img);
   XSync(d, False);
   return true;
 }
 
 bool X11PutPicture(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& changed, size_t reserve) {
-  return X11PutScaled(w, image, factor, changed, 0, 0, image.width * factor, image.height * factor, reserve);
+  if (image.empty()) return false;
+  std::vector<PicturePart> areas;
+  for (const Rect& r : changed) areas.push_back({&image, r});
+  return X11PutScaled(w, areas, factor, image.width * factor, image.height * factor, reserve);
 }
 
 unsigned long X11NextSerial(SDL_Window* w) {
@@ -447,7 +454,7 @@ void X11RaiseQuietly(SDL_Window*) {}
 unsigned long X11UserTime(SDL_Window*) { return 0; }
 bool X11Activate(SDL_Window*, unsigned long) { return false; }
 bool X11ClientOrigin(SDL_Window*, int&, int&) { return false; }
-bool X11PutScaled(SDL_Window*, const Pixmap&, int, const std::vector<Rect>&, int, int, int, int, size_t) { return false; }
+bool X11PutScaled(SDL_Window*, const std::vector<PicturePart>&, int, int, int, size_t) { return false; }
 bool X11PutPicture(SDL_Window*, const Pixmap&, int, const std::vector<Rect>&, size_t) { return false; }
 unsigned long X11NextSerial(SDL_Window*) { return 0; }
 bool X11ExposeOf(const SDL_SysWMmsg*, unsigned long&, unsigned long&) { return false; }

@@ -64,11 +64,17 @@ bool X11ClientOrigin(SDL_Window* w, int& x, int& y);
 // at least: for the largest picture still to come.
 bool X11PutPicture(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& changed,
                    size_t reserve = 0);
-// The same for a picture shown anywhere in a window: each pixel of `areas`
-// goes to (x0 + x * factor, y0 + y * factor), clipped to the window's first
+// A part of a picture for X11PutScaled: its pixel (x, y) becomes the
+// factor x factor block at (x0 + x * factor, y0 + y * factor) of the window.
+struct PicturePart {
+  const Pixmap* picture = nullptr;
+  Rect area;
+  int x0 = 0, y0 = 0;
+};
+// The same for parts of pictures anywhere in a window, clipped to its first
 // width x height pixels.
-bool X11PutScaled(SDL_Window* w, const Pixmap& image, int factor, const std::vector<Rect>& areas, int x0, int y0,
-                  int width, int height, size_t reserve = 0);
+bool X11PutScaled(SDL_Window* w, const std::vector<PicturePart>& areas, int factor, int width, int height,
+                  size_t reserve = 0);
 
 // The serial the window's connection gives its next request (0 where the
 // window is no X11 window): an Expose the server made before it handled a

@@ -59,6 +59,34 @@ class CompositorTest : public ToolkitTest {
       }
     }
   }
+  // The changed areas as ComposeShown gives them, each checked against the
+  // desktop composed whole; how many came straight from a window's picture.
+  int ShownStraight() {
+    driver.process();
+    const std::vector<plat::Compositor::Shown> shown = desktop.ComposeShown();
+    EXPECT_FALSE(shown.empty());
+    int straight = 0;
+    for (const auto& a : shown) {
+      // Copied first: Picture() composes into the backdrop, which may be `a.picture`.
+      Pixmap part(a.area.width(), a.area.height());
+      for (int y = a.area.top; y < a.area.bottom; ++y) {
+        for (int x = a.area.left; x < a.area.right; ++x) {
+          part.at(x - a.area.left, y - a.area.top) = a.picture->at(x - a.x, y - a.y);
+        }
+      }
+      const Pixmap& whole = desktop.Picture();
+      if (a.picture != &whole) ++straight;
+      for (int y = a.area.top; y < a.area.bottom; ++y) {
+        for (int x = a.area.left; x < a.area.right; ++x) {
+          if (part.at(x - a.area.left, y - a.area.top) != whole.at(x, y)) {
+            ADD_FAILURE() << "at " << x << "," << y;
+            return straight;
+          }
+        }
+      }
+    }
+    return straight;
+  }
   plat::Compositor desktop;
   std::vector<Rect> last_areas;
 };
@@ -113,6 +141,31 @@ TEST_F(CompositorTest, ARoomLeftBehindUnderTheOneEnteredIsNotComposedAgain) {
   ExpectShowsWindow(start);
   next->Hide();
   EXPECT_TRUE(Desktop().at(512, 384) == rgb(255, 0, 0) && last_areas.empty());
+}
+
+TEST_F(CompositorTest, AnAreaOneWindowAloneShowsIsTakenFromItsPictureAndReachesTheBackdropWhenAskedFor) {
+  TTestForm* start = Window("Start", 640, 480, "clRed");
+  TTestForm* gate = Window("Gate", 320, 240, "clBlue");
+  Application->ShowMainForm();
+  gate->Show();
+  Desktop();
+  // The gate on top: straight from its picture, again and again (a film).
+  for (const TColor c : {clLime, clWhite, clLime}) {
+    gate->SetColor(c);
+    EXPECT_EQ(ShownStraight(), 1);
+  }
+  EXPECT_EQ(Desktop().at(512, 384), rgb(0, 255, 0));
+  // The start room beneath the gate: composed.
+  start->SetColor(clYellow);
+  EXPECT_EQ(ShownStraight(), 0);
+  EXPECT_EQ(Desktop().at(200, 150), rgb(255, 255, 0));
+  ExpectShowsWindow(gate);
+  // The gate changed, shown from its picture, then gone: the room beneath shows.
+  gate->SetColor(clBlue);
+  EXPECT_EQ(ShownStraight(), 1);
+  gate->Close();
+  EXPECT_EQ(Desktop().at(512, 384), rgb(255, 255, 0));
+  ExpectShowsWindow(start);
 }
 
 TEST_F(CompositorTest, AWindowPartlyOffTheBackdropShowsItsPartOnIt) {
