@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -50,32 +49,48 @@ std::set<std::string> loaded_objects() {
   return names;
 }
 
+// Whether an object's code was written to when it was loaded (text
+// relocations): then its read-only pages are its own, not the file's.
+bool has_text_relocations(const dl_phdr_info* info) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+    for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr); d->d_tag != DT_NULL; ++d) {
+      if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
+    }
+  }
+  return false;
+}
+
 // The libraries in `files` stay mapped, but their pages of code and
-// constants that nothing changed go back to the system: a library not used
-// for a while is read again from the page cache when its module comes back.
-// Pages written to (relocated data, anything copied on write) stay.
+// constants go back to the system: a library not used for a while is read
+// again from the page cache when its module comes back. Only segments that
+// are never written (not the relocated data) are let go, so nothing is lost.
 void release_clean_pages(const std::set<std::string>& files) {
   if (files.empty()) return;
   struct Range {
     uintptr_t from, to;
   };
-  std::vector<Range> clean;
-  std::ifstream smaps("/proc/self/smaps");
-  Range current{};
-  bool candidate = false;
-  for (std::string line; std::getline(smaps, line);) {
-    unsigned long from = 0, to = 0;
-    char perms[5] = {};
-    int path_at = 0;
-    if (std::sscanf(line.c_str(), "%lx-%lx %4s %*s %*s %*s %n", &from, &to, perms, &path_at) == 3 && path_at > 0) {
-      current = {from, to};
-      candidate = perms[1] == '-' && perms[3] == 'p' && files.count(line.substr(size_t(path_at)));
-    } else if (candidate && line.rfind("Anonymous:", 0) == 0) {
-      if (std::strtol(line.c_str() + 10, nullptr, 10) == 0) clean.push_back(current);
-      candidate = false;
-    }
-  }
-  for (const Range& r : clean) madvise(reinterpret_cast<void*>(r.from), r.to - r.from, MADV_DONTNEED);
+  struct Search {
+    const std::set<std::string>* files;
+    std::vector<Range> clean;
+  } search{&files, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (!info->dlpi_name || !s->files->count(info->dlpi_name) || has_text_relocations(info)) return 0;
+        static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+          if (ph.p_type != PT_LOAD || (ph.p_flags & PF_W)) continue;
+          // The pages the loader mapped for the segment, its own alone.
+          const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+          const uintptr_t from = start & ~(page - 1), to = (start + ph.p_memsz + page - 1) & ~(page - 1);
+          if (from < to) s->clean.push_back({from, to});
+        }
+        return 0;
+      },
+      &search);
+  for (const Range& r : search.clean) madvise(reinterpret_cast<void*>(r.from), r.to - r.from, MADV_DONTNEED);
 }
 
 // A loaded module, closed when the last holder lets go. Everything made by
@@ -199,9 +214,7 @@ Lease load(const char* file, const char* factory, const char* purpose, int (*ver
   // (release_clean_pages).
   for (const std::string& name : loaded_objects()) {
     if (before.count(name) || name == path.string()) continue;
-    std::error_code ec;
-    const fs::path file = fs::canonical(name, ec);  // as the process's maps name it
-    if (!ec) lease->brought.insert(file.string());
+    lease->brought.insert(name);
     if (void* dep = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(dep);
   }
   // FluidSynth's OpenMP would start a thread for every core (fourteen on a
