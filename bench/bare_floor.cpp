@@ -1,12 +1,16 @@
 // The floor of the launch, idle, timer and click figures: a bare SDL window,
 // the sound card opened as the game opens it, and a loop that wakes for a
 // 10 ms deadline. Linked with SDL alone, so it loads what any SDL game must.
-// Usage: bare_floor SECONDS [small] [sound=WAV] [loop=WAV]
+// Usage: bare_floor SECONDS [small] [sound=WAV] [loop=WAV] [tick=MS] [lead=FRAMES]
 //   small      a splash-sized window is shown before the main one
 //   sound=WAV  each mouse click (at its release, as a control's click) plays WAV
 //   loop=WAV   WAV plays over and over, a little ahead at each wake, as the
 //              start room's ambience does
+//   tick=MS    the loop's period and the length of a slice of WAV (10)
+//   lead=FRAMES  how far ahead WAV is queued (two device buffers); tick=5
+//              lead=512 keep the game's own lead, which its click sounds need
 // Prints present_ms, cpu_percent and the lateness of the 10 ms ticks.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -39,11 +43,14 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
   bool small = false;
   std::string sound, loop;
+  int tick_ms = 10, lead_frames = 2 * floor_bench::kDeviceFrames;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "small") small = true;
     if (a.rfind("sound=", 0) == 0) sound = a.substr(6);
     if (a.rfind("loop=", 0) == 0) loop = a.substr(5);
+    if (a.rfind("tick=", 0) == 0) tick_ms = std::max(1, std::atoi(a.c_str() + 5));
+    if (a.rfind("lead=", 0) == 0) lead_frames = std::max(1, std::atoi(a.c_str() + 5));
   }
   floor_bench::Floor f = floor_bench::OpenFloor(640, 480, small);
   const std::vector<Uint8> clip = sound.empty() ? std::vector<Uint8>{} : LoadSound(sound);
@@ -57,12 +64,13 @@ int main(int argc, char** argv) {
   }
   size_t at = 0;
   const size_t frame = 2 * sizeof(float);
-  const size_t in_slice = size_t(spec.freq / 100) * size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-  std::vector<Uint8> out(size_t(floor_bench::kRate / 100 + 64) * frame);
-  // Two device buffers ahead, in 10 ms slices.
+  const size_t in_slice =
+      size_t(spec.freq * tick_ms / 1000) * size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  std::vector<Uint8> out(size_t(floor_bench::kRate * tick_ms / 1000 + 64) * frame);
+  // LEAD frames ahead, in slices of one tick.
   auto feed = [&](double) {
     if (!stream || !f.audio || raw_len < in_slice || in_slice == 0) return;
-    while (SDL_GetQueuedAudioSize(f.audio) < Uint32(2 * floor_bench::kDeviceFrames * frame)) {
+    while (SDL_GetQueuedAudioSize(f.audio) < Uint32(size_t(lead_frames) * frame)) {
       if (at + in_slice > raw_len) at = 0;
       SDL_AudioStreamPut(stream, raw + at, int(in_slice));
       at += in_slice;
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
       SDL_QueueAudio(f.audio, out.data(), Uint32(got));
     }
   };
-  auto figures = floor_bench::RunLoop(seconds, 10, feed, [&](const SDL_Event& e) {
+  auto figures = floor_bench::RunLoop(seconds, tick_ms, feed, [&](const SDL_Event& e) {
     if (e.type == SDL_MOUSEBUTTONUP && !clip.empty() && f.audio) SDL_QueueAudio(f.audio, clip.data(), Uint32(clip.size()));
   });
   figures.Print(f.present_ms);
