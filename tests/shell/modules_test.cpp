@@ -45,6 +45,12 @@ class ModulesDeathTest : public GameTest {
       std::_Exit(2);
     }
   }
+  // From the start room over the tower, the signs and the hut into the
+  // field, and the click there that starts its film.
+  void StartTheFieldFilm() {
+    GoThrough({{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 16, 350}});
+    driver.click(Flieger, 376, 330);
+  }
 };
 
 TEST_F(ModulesDeathTest, TheMelodyBelowTheGateLoadsOnlyTheMidiModule) {
@@ -110,8 +116,7 @@ TEST_F(ModulesDeathTest, TheFilmInTheFieldLoadsOnlyTheFilmModule) {
   EXPECT_EXIT(
       {
         StartWithoutSplash();
-        GoThrough({{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 16, 350}});
-        driver.click(Flieger, 376, 330);
+        StartTheFieldFilm();
         if (!Flieger->screan->Visible() || !Flieger->vplayer->Device().playing()) std::_Exit(3);
         ExitLoaded("im Feld", true, false);
       },
@@ -126,8 +131,7 @@ TEST_F(ModulesDeathTest, TheFilmModuleGoesAfterTheFilmHasEndedAndComesBackWithIt
   EXPECT_EXIT(
       {
         StartWithoutSplash();
-        GoThrough({{S, 20, 340}, {"Turm1", 16, 350}, {"schilder", 24, 360}, {"hut", 16, 350}});
-        driver.click(Flieger, 376, 330);
+        StartTheFieldFilm();
         if (!ModuleLoaded(plat::media::kFilmModuleFile)) Fail(3, "nicht geladen");
         const plat::Millis length = Flieger->vplayer->TrackLength(1);
         driver.advance(length + 1000 + plat::media::kModuleRest - 200);
