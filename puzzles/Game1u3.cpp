@@ -1,4 +1,5 @@
 #include "puzzles/Game1u3.h"
+#include "puzzles/Game1u3_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "platform/core/random.h"
 #include "puzzles/Game1u4.h"

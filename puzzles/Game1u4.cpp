@@ -1,4 +1,5 @@
 #include "puzzles/Game1u4.h"
+#include "puzzles/Game1u4_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "puzzles/Game1u3.h"
 #include "rooms/Game1u5.h"

@@ -1,4 +1,5 @@
 #include "puzzles/zettelu.h"
+#include "puzzles/zettelu_form.inc"  // the window's binding tables, compiled in this unit
 
 void Tzettel::FormShow(TObject*) {
   if (p1->Visible() && p2->Visible() && p3->Visible() && p4->Visible()) {

@@ -1,4 +1,5 @@
 #include "rooms/Game1t2.h"
+#include "rooms/Game1t2_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/Game1t1.h"
 #include "rooms/moves.h"

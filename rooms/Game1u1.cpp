@@ -1,4 +1,5 @@
 #include "rooms/Game1u1.h"
+#include "rooms/Game1u1_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "platform/toolkit/application.h"
 #include "puzzles/Game1u3.h"

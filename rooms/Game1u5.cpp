@@ -1,4 +1,5 @@
 #include "rooms/Game1u5.h"
+#include "rooms/Game1u5_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/Game1u6.h"
 #include "rooms/moves.h"

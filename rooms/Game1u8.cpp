@@ -1,4 +1,5 @@
 #include "rooms/Game1u8.h"
+#include "rooms/Game1u8_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/Game1u9.h"
 #include "rooms/Game1uk.h"

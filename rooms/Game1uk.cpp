@@ -1,4 +1,5 @@
 #include "rooms/Game1uk.h"
+#include "rooms/Game1uk_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/moves.h"
 

@@ -1,4 +1,5 @@
 #include "rooms/hut_ou.h"
+#include "rooms/hut_ou_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "puzzles/zettelu.h"
 #include "rooms/Game1u1.h"

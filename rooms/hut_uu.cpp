@@ -1,4 +1,5 @@
 #include "rooms/hut_uu.h"
+#include "rooms/hut_uu_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/hut_ou.h"
 #include "rooms/moves.h"

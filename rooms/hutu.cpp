@@ -1,4 +1,5 @@
 #include "rooms/hutu.h"
+#include "rooms/hutu_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/Fliegeru.h"
 #include "rooms/hut_uu.h"

@@ -1,4 +1,5 @@
 #include "rooms/regalu.h"
+#include "rooms/regalu_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "puzzles/zettelu.h"
 #include "rooms/moves.h"

@@ -1,4 +1,5 @@
 #include "rooms/schaleu.h"
+#include "rooms/schaleu_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/moves.h"
 #include "rooms/tischu.h"

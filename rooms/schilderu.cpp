@@ -1,4 +1,5 @@
 #include "rooms/schilderu.h"
+#include "rooms/schilderu_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/hutu.h"
 #include "rooms/moves.h"

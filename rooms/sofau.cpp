@@ -1,4 +1,5 @@
 #include "rooms/sofau.h"
+#include "rooms/sofau_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/moves.h"
 #include "rooms/schaleu.h"

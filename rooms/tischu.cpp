@@ -1,4 +1,5 @@
 #include "rooms/tischu.h"
+#include "rooms/tischu_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/moves.h"
 #include "rooms/sesselu.h"

@@ -1,4 +1,5 @@
 #include "rooms/turmoben.h"
+#include "rooms/turmoben_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "rooms/Game1t2.h"
 #include "rooms/Game1u1.h"

@@ -1,4 +1,5 @@
 #include "shell/Splash.h"
+#include "shell/Splash_form.inc"  // the window's binding tables, compiled in this unit
 
 #include "platform/toolkit/application.h"
 #include "shell/startup.h"

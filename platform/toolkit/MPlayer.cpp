@@ -5,6 +5,7 @@
 
 #include "platform/media/media_errors.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/streaming.h"
 
 using plat::Pixel;

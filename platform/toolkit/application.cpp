@@ -7,6 +7,7 @@
 #include "platform/toolkit/class_table.h"
 #include "platform/toolkit/cursor_file.h"
 #include "platform/toolkit/extctrls.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/menus.h"
 #include "platform/toolkit/MPlayer.h"
 #include "platform/toolkit/text.h"

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/toolkit/form.h"
+#include "platform/core/window.h"
+#include "platform/toolkit/classes.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/mouse_router.h"
 #include "platform/toolkit/paint_ahead.h"
 #include "platform/toolkit/window_stack.h"
 
+class TControl;
+class TForm;
 class TPopupMenu;
 class TTimer;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 
 using plat::Pixmap;
 using plat::Rect;

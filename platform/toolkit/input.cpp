@@ -1,5 +1,7 @@
 #include "platform/toolkit/application.h"
 
+#include "platform/toolkit/form.h"
+
 // ---- input ------------------------------------------------------------------------------------
 
 TForm* TApplication::ShownById(plat::WindowId id) const {

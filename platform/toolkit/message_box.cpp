@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/stdctrls.h"
 #include "platform/toolkit/text.h"
 

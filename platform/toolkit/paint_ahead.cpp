@@ -8,6 +8,7 @@
 #endif
 
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 
 namespace {
 

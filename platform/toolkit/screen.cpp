@@ -1,6 +1,7 @@
 #include "platform/toolkit/application.h"
 
 #include "platform/core/resources.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/cursor_file.h"
 
 using plat::Millis;

@@ -11,6 +11,7 @@
 
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/bmp.h"
+#include "platform/toolkit/form.h"
 #include "tests/common/headless_driver.h"
 #include "platform/core/resources.h"
 #include "shell/startup.h"

@@ -1,5 +1,7 @@
 #include "tests/common/headless_driver.h"
 
+#include "platform/toolkit/form.h"
+
 namespace plat {
 
 HeadlessDriver::HeadlessDriver(const std::string& program_path) {

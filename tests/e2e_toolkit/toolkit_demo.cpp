@@ -7,6 +7,7 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/buttons.h"
 #include "platform/toolkit/extctrls.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/menus.h"
 #include "platform/toolkit/stdctrls.h"
 #include "platform/backends/sdl/sdl_backend.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 #include "tests/common/game_fixture.h"
 
 using namespace gametest;

@@ -10,6 +10,7 @@
 #include "tests/common/headless_driver.h"
 #include "platform/toolkit/streaming.h"
 #include "tools/commented_form.h"
+#include "tools/commented_form.inc"  // the window's binding tables, compiled in this unit
 
 class TCommented : public TCommentedBase {
  public:
