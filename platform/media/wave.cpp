@@ -95,7 +95,7 @@ bool plain(SDL_AudioFormat f) { return f == AUDIO_U8 || f == AUDIO_S16LSB || f =
 
 constexpr size_t kProbeBytes = 4096;  // enough samples for SDL to judge the format by
 constexpr uint64_t kMaxHeaderBytes = 1 << 20;  // what may come before the samples
-constexpr int kBlock = 512;           // source frames per step of the resampler
+constexpr int kBlock = 2048;          // source frames read at a time
 
 }  // namespace
 
@@ -187,27 +187,39 @@ void WaveSource::read(int64_t from, int n, float* out) const {
     const size_t got = image_->read(data_ + uint64_t(from + done) * frame, raw, want);
     std::memset(raw + got, bytes_ == 1 ? 0x80 : 0, want - got);
     const uint8_t* p = raw;
-    float* o = out + size_t(done) * kChannels;
-    for (int i = 0; i < step; ++i) {
-      for (int c = 0; c < channels_; ++c, p += bytes_) {
-        float v;
-        switch (bytes_) {
-          case 1: v = float(int(p[0]) - 128) / 128.0f; break;
-          case 2: v = float(int16_t(le16(p))) / 32768.0f; break;
-          case 3: v = float(double(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24)) / 2147483648.0); break;
-          default: {
-            const uint32_t u = le32(p);
-            if (is_float_) std::memcpy(&v, &u, sizeof v);
-            else v = float(double(int32_t(u)) / 2147483648.0);
-          }
+    float* o = out + size_t(done) * size_t(channels_);
+    // One loop a format, so that the common ones run without a branch a sample.
+    const size_t samples = size_t(step) * size_t(channels_);
+    switch (bytes_) {
+      case 1:
+        for (size_t i = 0; i < samples; ++i) o[i] = float(int(p[i]) - 128) / 128.0f;
+        break;
+      case 2:
+        for (size_t i = 0; i < samples; ++i) o[i] = float(int16_t(le16(p + 2 * i))) / 32768.0f;
+        break;
+      case 3:
+        for (size_t i = 0; i < samples; ++i, p += 3)
+          o[i] = float(double(int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24)) / 2147483648.0);
+        break;
+      default:
+        for (size_t i = 0; i < samples; ++i, p += 4) {
+          const uint32_t u = le32(p);
+          if (is_float_) std::memcpy(&o[i], &u, sizeof(float));
+          else o[i] = float(double(int32_t(u)) / 2147483648.0);
         }
-        o[size_t(i) * kChannels + size_t(c)] = v;
-      }
-      if (channels_ == 1) o[size_t(i) * kChannels + 1] = o[size_t(i) * kChannels];
     }
     done += step;
   }
 }
+
+namespace {
+
+// Mono frames made stereo.
+void spread_mono(const float* in, size_t frames, float* out) {
+  for (size_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = in[i];
+}
+
+}  // namespace
 
 WaveVoice::WaveVoice(std::shared_ptr<const WaveSource> source, int64_t from, bool loop)
     : src_(std::move(source)), pos_(std::clamp<int64_t>(from, 0, src_->frames())), loop_(loop) {
@@ -223,7 +235,7 @@ bool WaveVoice::fill() {
     src_pos_ = 0;
   }
   const int n = int(std::min<int64_t>(kBlock, src_->source_frames() - src_pos_));
-  in_.resize(size_t(kBlock) * kChannels);
+  in_.resize(size_t(kBlock) * size_t(src_->channels()));
   src_->read(src_pos_, n, in_.data());
   src_pos_ += n;
   in_len_ = size_t(n);
@@ -239,9 +251,11 @@ bool WaveVoice::render(float* out, int frames) {
     const soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, 0);
     const soxr_runtime_spec_t rt = soxr_runtime_spec(1);
     soxr_error_t err = nullptr;
-    soxr_ = soxr_create(double(src_->rate()), double(kRate), kChannels, &err, &io, &q, &rt);
+    // A mono sound is resampled as one channel, half the work of two.
+    soxr_ = soxr_create(double(src_->rate()), double(kRate), unsigned(src_->channels()), &err, &io, &q, &rt);
     if (err || !soxr_) return false;
   }
+  const size_t ch = size_t(src_->channels());
   int done = 0;
   while (done < frames && (loop_ || pos_ < total)) {
     const size_t want = size_t(loop_ ? frames - done : std::min<int64_t>(frames - done, total - pos_));
@@ -253,12 +267,19 @@ bool WaveVoice::render(float* out, int frames) {
     }
     if (same_rate) {
       made = std::min(want, in_len_ - in_at_);
-      std::copy_n(in_.begin() + ptrdiff_t(in_at_ * kChannels), made * kChannels, to);
+      const float* from = in_.data() + in_at_ * ch;
+      if (ch == 1) spread_mono(from, made, to);
+      else std::copy_n(from, made * ch, to);
       in_at_ += made;
     } else {
       size_t took = 0;
-      const float* from = flushing_ ? nullptr : in_.data() + in_at_ * kChannels;
-      soxr_process(soxr_, from, in_len_ - in_at_, &took, to, want, &made);
+      const float* from = flushing_ ? nullptr : in_.data() + in_at_ * ch;
+      // A mono sound comes out of the resampler a block at a time, however
+      // much is asked, and is made stereo after.
+      const size_t room = ch == 1 ? std::min<size_t>(want, kBlock) : want;
+      if (ch == 1 && mono_.size() < room) mono_.resize(room);
+      soxr_process(soxr_, from, in_len_ - in_at_, &took, ch == 1 ? mono_.data() : to, room, &made);
+      if (ch == 1) spread_mono(mono_.data(), made, to);
       in_at_ += took;
       if (flushing_ && made == 0) break;  // all out: the rest of the length is silence
     }

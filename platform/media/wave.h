@@ -38,7 +38,9 @@ class WaveSource {
   int64_t source_frames() const { return frames_; }
   // Its length at the mixer's rate.
   int64_t frames() const { return (frames_ * kRate + rate_ - 1) / rate_; }
-  // Stereo float frames [from, from + n) at the source's rate.
+  // The channels a frame that read() gives has: a plain mono file's one, else two.
+  int channels() const { return image_ ? channels_ : kChannels; }
+  // Float frames [from, from + n) at the source's rate, channels() samples each.
   void read(int64_t from, int n, float* out) const;
 
  private:
@@ -66,6 +68,7 @@ class WaveVoice : public Voice {
   std::shared_ptr<const WaveSource> src_;
   soxr* soxr_ = nullptr;
   std::vector<float> in_;
+  std::vector<float> mono_;  // a mono sound's resampled frames, before they are made stereo
   size_t in_at_ = 0, in_len_ = 0;  // frames of in_ not yet taken
   int64_t src_pos_ = 0, pos_ = 0;
   bool loop_, flushing_ = false;
