@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -42,9 +43,21 @@ void add_pump(Pump* p) { pumps().push_back(p); }
 void remove_pump(Pump* p) { std::erase(pumps(), p); }
 
 void run_pumps(Millis now) {
-  // A pump may remove itself while it runs.
-  std::vector<Pump*> copy = pumps();
-  for (Pump* p : copy) {
+  // A pump may remove itself while it runs: the turn goes over a copy, on
+  // the stack for the few there are, as it runs every few milliseconds.
+  constexpr size_t kFew = 16;
+  std::array<Pump*, kFew> few;
+  std::vector<Pump*> many;
+  const size_t n = pumps().size();
+  Pump* const* list = few.data();
+  if (n <= kFew) {
+    std::copy(pumps().begin(), pumps().end(), few.begin());
+  } else {
+    many = pumps();
+    list = many.data();
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Pump* p = list[i];
     if (std::find(pumps().begin(), pumps().end(), p) != pumps().end()) p->pump(now);
   }
 }

@@ -1,10 +1,18 @@
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <cstring>
 #include <exception>
 
 #include "platform/media/audio.h"
 
 namespace plat::media {
+
+namespace {
+
+constexpr int32_t kOneBits = 0x3f800000;       // 1.0f
+constexpr int32_t kInfinityBits = 0x7f800000;  // and above: no finite number
+
+}  // namespace
 
 void fade_out(float* out, int frames, int at) {
   for (int i = 0; i < frames; ++i) {
@@ -76,26 +84,51 @@ void Mixer::render_to(int64_t target) {
   constexpr int kBlock = 1024;
   while (rendered_ < target && active()) {
     const int n = int(std::min<int64_t>(kBlock, target - rendered_));
-    mix_.assign(size_t(n) * kChannels, 0.0f);
+    const size_t samples = size_t(n) * kChannels;
+    mix_.assign(samples, 0.0f);
     const size_t from_tail = std::min(tail_.size(), mix_.size());
     std::copy_n(tail_.begin(), from_tail, mix_.begin());
     tail_.erase(tail_.begin(), tail_.begin() + ptrdiff_t(from_tail));
-    // A voice's render may drop voices (a film ending): iterate over a copy.
-    auto voices = voices_;
-    for (auto& v : voices) {
-      scratch_.assign(size_t(n) * kChannels, 0.0f);
+    // A voice's render may drop voices (a film ending): iterate over a copy,
+    // on the stack for the few that play at once.
+    constexpr size_t kFew = 8;
+    std::array<std::shared_ptr<Voice>, kFew> few;
+    std::vector<std::shared_ptr<Voice>> many;
+    if (voices_.size() <= kFew) std::copy(voices_.begin(), voices_.end(), few.begin());
+    else many = voices_;
+    const size_t count = voices_.size();
+    for (size_t k = 0; k < count; ++k) {
+      const std::shared_ptr<Voice>& v = count <= kFew ? few[k] : many[k];
+      // The first voice over silence renders straight into the mix.
+      const bool direct = k == 0 && from_tail == 0;
+      float* into = mix_.data();
+      if (!direct) {
+        scratch_.assign(samples, 0.0f);
+        into = scratch_.data();
+      }
       bool alive = false;
       try {
-        alive = v->render(scratch_.data(), n);
+        alive = v->render(into, n);
       } catch (const std::exception&) {
         // Nothing may escape into the loop's turn: a voice that fails falls silent.
-        std::fill(scratch_.begin(), scratch_.end(), 0.0f);
+        std::fill(into, into + samples, 0.0f);
       }
-      for (size_t i = 0; i < scratch_.size(); ++i) mix_[i] += scratch_[i];
+      if (!direct) {
+        for (size_t i = 0; i < samples; ++i) mix_[i] += scratch_[i];
+      }
       if (!alive) std::erase(voices_, v);
     }
-    // Scrambled input can decode to junk: keep the output in range.
-    for (float& s : mix_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    // Scrambled input can decode to junk: keep the output in range, and what
+    // is no finite number silent. Done on the bits, so that it runs a vector
+    // at a time; -0 becomes the +0 that a sum over silence gives.
+    for (float& s : mix_) {
+      int32_t bits;
+      std::memcpy(&bits, &s, sizeof bits);
+      const int32_t magnitude = bits & INT32_MAX;
+      const int32_t unit = kOneBits | (bits & INT32_MIN);
+      const int32_t kept = magnitude == 0 ? 0 : magnitude <= kOneBits ? bits : magnitude < kInfinityBits ? unit : 0;
+      std::memcpy(&s, &kept, sizeof kept);
+    }
     sink_->write(rendered_, mix_.data(), n);
     rendered_ += n;
   }
