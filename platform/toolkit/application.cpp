@@ -361,7 +361,10 @@ bool TApplication::FireDueTimers(Millis now) {
   for (TTimer* t : timers_) {
     if (t->Running() && t->next_due_ >= 0 && t->next_due_ <= now) due.push_back(t);
   }
-  std::stable_sort(due.begin(), due.end(), [](TTimer* a, TTimer* b) { return a->next_due_ < b->next_due_; });
+  // The sort takes a buffer from the heap; a room's one tick needs none.
+  if (due.size() > 1) {
+    std::stable_sort(due.begin(), due.end(), [](TTimer* a, TTimer* b) { return a->next_due_ < b->next_due_; });
+  }
   bool fired = false;
   for (TTimer* t : due) {
     // A handler may have freed or stopped another timer.

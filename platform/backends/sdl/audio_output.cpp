@@ -31,8 +31,14 @@ class SdlSink : public AudioSink {
   void write(int64_t, const float* data, int64_t frames) override {
     constexpr Uint32 frame_bytes = kChannels * sizeof(float);
     const Uint32 bytes_per_ms = Uint32(kRate / 1000) * frame_bytes;
-    if (SDL_GetQueuedAudioSize(dev_) > bytes_per_ms * kMaxQueued) SDL_ClearQueuedAudio(dev_);
-    if (int pad = lead_.on_write(SDL_GetTicks64(), SDL_GetQueuedAudioSize(dev_) == 0); pad > 0) {
+    // Each ask of the queue takes the device's lock, which the sound thread
+    // wants too: asked once a write.
+    Uint32 queued = SDL_GetQueuedAudioSize(dev_);
+    if (queued > bytes_per_ms * kMaxQueued) {
+      SDL_ClearQueuedAudio(dev_);
+      queued = 0;
+    }
+    if (int pad = lead_.on_write(SDL_GetTicks64(), queued == 0); pad > 0) {
       silence_.assign(size_t(pad) * kChannels, 0.0f);
       SDL_QueueAudio(dev_, silence_.data(), Uint32(pad) * frame_bytes);
     }
