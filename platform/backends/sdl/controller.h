@@ -34,6 +34,8 @@ class ControllerPointer {
   bool Step(Uint32 now_ms, int w, int h, int& x, int& y);
   // Whether a stick or the d-pad is held: the loop must wake to move the pointer.
   bool Moving() const;
+  // Whether any controller is open.
+  bool Any() const { return !pads_.empty(); }
 
   // Speed at full deflection, in logical pixels a second, and how much faster
   // it gets after a second held.

@@ -414,8 +414,14 @@ class SdlBackend : public Backend {
 
   void poll(std::vector<InputEvent>& out) override {
     if (one_) one_->Flush();
+    LookForControllers();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Convert(e, out);
+    // An open controller is read at every pump of events, as SDL does it.
+    if (controllers_ && pad_.Any() != reading_pads_) {
+      reading_pads_ = pad_.Any();
+      SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, reading_pads_ ? "1" : "0");
+    }
     int w = 0, h = 0, x, y;
     if (pad_.Moving()) screen_size(w, h);
     if (pad_.Step(SDL_GetTicks(), w, h, x, y)) {
@@ -441,6 +447,7 @@ class SdlBackend : public Backend {
     // of start-up they would cost; those plugged in already are found then.
     // Without the subsystem the mouse does it all.
     if (!controllers_) {
+      SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
       SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
       controllers_ = true;
     }
@@ -772,8 +779,22 @@ class SdlBackend : public Backend {
   }
 
   std::unique_ptr<OneWindow> one_;
+  // SDL looks for new controllers at every pump of events, two system calls
+  // each time, and the loop pumps twice a turn. While none is open we look
+  // here, a few times a second, at the turns that come anyway.
+  void LookForControllers() {
+    if (!controllers_ || reading_pads_) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now - looked_ < kLookForControllersMs) return;
+    looked_ = now;
+    SDL_GameControllerUpdate();
+  }
+  static constexpr Uint64 kLookForControllersMs = 100;
+
   ControllerPointer pad_;
   bool controllers_ = false;
+  bool reading_pads_ = false;  // SDL reads the controllers at each pump
+  Uint64 looked_ = 0;
   Presentation presentation_ = Presentation::Desktop;
   Presentation home_ = Presentation::Desktop;  // what Alt+Enter goes back to
   int fit_w_ = 640, fit_h_ = 480;
