@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/media/simple_sound.h"
 #include "tests/common/media_files.h"
@@ -53,6 +55,62 @@ TEST_F(WaveTest, APlayIsRenderedWithinOneDeviceBuffer) {
   clock_.set(due);
   plat::run_pumps(due);
   EXPECT_GT(peak(left(1000, due)), 0.3);
+}
+
+// A mono sound is converted as one channel and doubled: it must come out as
+// the same sound stored twice in a stereo file does, at a rate that is
+// converted and at the mixer's own.
+TEST_F(WaveTest, AMonoWaveSoundsAsTheSameSoundInStereo) {
+  for (const int rate : {22050, 44100}) {
+    for (const int bits : {8, 16}) {
+      SCOPED_TRACE(testing::Message() << rate << " Hz, " << bits << " bits");
+      std::vector<float> mono = tone(700, 0.4, rate, 300), both;
+      for (size_t i = 0; i < mono.size(); ++i) mono[i] += 0.3f * float(std::sin(0.37 * double(i * i % 1000)));
+      for (float v : mono) both.insert(both.end(), {v, v});
+      const auto one = decode_wave(wav(mono, 1, rate, bits));
+      const auto two = decode_wave(wav(both, 2, rate, bits));
+      ASSERT_TRUE(one && two);
+      ASSERT_EQ(one->frames(), two->frames());
+      ASSERT_GT(peak(one->samples), 0.5);
+      double worst = 0;
+      for (size_t i = 0; i < one->samples.size(); ++i) worst = std::max(worst, double(std::abs(one->samples[i] - two->samples[i])));
+      EXPECT_LT(worst, 1e-6);
+    }
+  }
+}
+
+// What a damaged float WAV holds never leaves the output's range: a value
+// beyond it is cut to full scale, one that is no finite number is silence.
+TEST_F(WaveTest, AFloatWaveBeyondFullScaleIsKeptInRange) {
+  const float junk[] = {0.5f, -0.25f, 2.0f, -3.0f, INFINITY, -INFINITY, NAN, 1.0f};
+  std::vector<float> samples;
+  for (int i = 0; i < 4410; ++i) samples.push_back(junk[i % 8]);
+  Bytes b;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  const uint32_t data = uint32_t(samples.size() * 4);
+  for (char c : std::string("RIFF")) b.push_back(uint8_t(c));
+  put(36 + data, 4);
+  for (char c : std::string("WAVEfmt ")) b.push_back(uint8_t(c));
+  put(16, 4), put(3, 2), put(1, 2), put(kRate, 4), put(kRate * 4, 4), put(4, 2), put(32, 2);
+  for (char c : std::string("data")) b.push_back(uint8_t(c));
+  put(data, 4);
+  for (float v : samples) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    put(u, 4);
+  }
+  advance_to(1000);
+  ASSERT_EQ(snd_play_sound(plat::memory_bytes(b), SND_ASYNC | SND_MEMORY), 1);
+  advance_to(1200);
+  const std::vector<float> out = left(1000, 1090);
+  const float want[] = {0.5f, -0.25f, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+  // Where the sound starts within the turn does not matter: the pattern repeats.
+  size_t at = 0;
+  while (at < out.size() && out[at] != 0.5f) ++at;
+  ASSERT_LT(at + 800, out.size());
+  for (size_t i = 0; i < 800; ++i) ASSERT_EQ(out[at + i], want[i % 8]) << "sample " << i;
 }
 
 }  // namespace
