@@ -28,6 +28,7 @@
 #include "platform/media/audio.h"
 #include "platform/media/module.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/extctrls.h"
 #include "shell/startup.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/form.h"
 #include "platform/toolkit/extctrls.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/media/audio.h"

@@ -20,6 +20,9 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RE
   "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DPRALO_TESTS=ON -DPRALO_UNIT_TESTS=OFF -DPRALO_WERROR=ON \
   "${launcher[@]}" >/dev/null
 cmake --build build-test
+# The benchmarks are built only on demand; compiling them here keeps them
+# building as the code under them moves.
+cmake --build build-test --target bench
 # Four slots on two cores: the headless tests run on a virtual clock, and an
 # end-to-end test takes two slots (its X server picks a free display).
 (cd build-test && ctest --output-on-failure --timeout 600 -j4)
