@@ -1,10 +1,11 @@
 #include "platform/core/clock.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include "platform/core/turn_copy.h"
 
 namespace plat {
 namespace {
@@ -43,20 +44,8 @@ void add_pump(Pump* p) { pumps().push_back(p); }
 void remove_pump(Pump* p) { std::erase(pumps(), p); }
 
 void run_pumps(Millis now) {
-  // A pump may remove itself while it runs: the turn goes over a copy, on
-  // the stack for the few there are, as it runs every few milliseconds.
-  constexpr size_t kFew = 16;
-  std::array<Pump*, kFew> few;
-  std::vector<Pump*> many;
-  const size_t n = pumps().size();
-  Pump* const* list = few.data();
-  if (n <= kFew) {
-    std::copy(pumps().begin(), pumps().end(), few.begin());
-  } else {
-    many = pumps();
-    list = many.data();
-  }
-  for (size_t i = 0; i < n; ++i) {
+  const TurnCopy<Pump*, 16> list(pumps());
+  for (size_t i = 0; i < list.size(); ++i) {
     Pump* p = list[i];
     if (std::find(pumps().begin(), pumps().end(), p) != pumps().end()) p->pump(now);
   }

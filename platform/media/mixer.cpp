@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <exception>
 
+#include "platform/core/turn_copy.h"
 #include "platform/media/audio.h"
 
 namespace plat::media {
@@ -89,16 +89,10 @@ void Mixer::render_to(int64_t target) {
     const size_t from_tail = std::min(tail_.size(), mix_.size());
     std::copy_n(tail_.begin(), from_tail, mix_.begin());
     tail_.erase(tail_.begin(), tail_.begin() + ptrdiff_t(from_tail));
-    // A voice's render may drop voices (a film ending): iterate over a copy,
-    // on the stack for the few that play at once.
-    constexpr size_t kFew = 8;
-    std::array<std::shared_ptr<Voice>, kFew> few;
-    std::vector<std::shared_ptr<Voice>> many;
-    if (voices_.size() <= kFew) std::copy(voices_.begin(), voices_.end(), few.begin());
-    else many = voices_;
-    const size_t count = voices_.size();
-    for (size_t k = 0; k < count; ++k) {
-      const std::shared_ptr<Voice>& v = count <= kFew ? few[k] : many[k];
+    // A voice's render may drop voices (a film ending): iterate over a copy.
+    const TurnCopy<std::shared_ptr<Voice>, 8> voices(voices_);
+    for (size_t k = 0; k < voices.size(); ++k) {
+      const std::shared_ptr<Voice>& v = voices[k];
       // The first voice over silence renders straight into the mix.
       const bool direct = k == 0 && from_tail == 0;
       float* into = mix_.data();
