@@ -120,6 +120,7 @@ void Compositor::Present(WindowId id, const Pixmap& image, const std::vector<Rec
   Win& w = it->second;
   if (w.image.width != image.width || w.image.height != image.height) {
     if (spare_.width == image.width && spare_.height == image.height) {
+      // The copy below then fills the spare's pages in place.
       w.image = std::move(spare_);
       spare_ = Pixmap();
     }
